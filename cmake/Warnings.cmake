@@ -1,0 +1,22 @@
+# Our own code builds with warnings as errors; tests do not (GoogleTest's typed tests warn
+# falsely under g++ 12 in C++20).
+function(recess_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
+    -Wno-missing-field-initializers)
+endfunction()
+
+# Collects the sources of a module folder; new files are picked up on the next build.
+function(recess_sources out)
+  set(all)
+  foreach(dir ${ARGN})
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND all ${found})
+  endforeach()
+  if(NOT all)
+    # A module with nothing in it yet still makes a library.
+    set(empty ${CMAKE_CURRENT_BINARY_DIR}/empty_module.cpp)
+    file(WRITE ${empty} "namespace recess { void empty_module_${out}() {} }\n")
+    list(APPEND all ${empty})
+  endif()
+  set(${out} ${all} PARENT_SCOPE)
+endfunction()

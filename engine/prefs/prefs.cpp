@@ -1,0 +1,174 @@
+#include "engine/prefs/prefs.h"
+
+#include "engine/core/log.h"
+#include "engine/core/trace.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace recess {
+
+namespace {
+constexpr const char* kFormat = "recess-prefs";
+constexpr int kVersion = 1;
+
+bool write_all(int fd, std::string_view text) {
+  const char* p = text.data();
+  std::size_t left = text.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+}  // namespace
+
+bool write_file_atomically(const std::filesystem::path& file, std::string_view text) {
+  std::error_code ec;
+  const auto dir = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+  std::filesystem::create_directories(dir, ec);
+  const std::string tmp = file.string() + ".tmp";
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    log::error("couldn't write " + tmp + ": " + std::strerror(errno));
+    return false;
+  }
+  const bool ok = write_all(fd, text) && ::fsync(fd) == 0;
+  const int saved = errno;
+  ::close(fd);
+  if (!ok || ::rename(tmp.c_str(), file.c_str()) != 0) {
+    log::error("couldn't write " + file.string() + ": " + std::strerror(ok ? errno : saved));
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+PrefStore::PrefStore(std::filesystem::path file) : file_(std::move(file)) {
+  if (!file_.empty()) load();
+}
+
+std::optional<std::map<std::string, PrefStore::Value>> PrefStore::parse(std::string_view text) {
+  const auto j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) return std::nullopt;
+  const auto fmt = j.find("format");
+  const auto values = j.find("values");
+  if (fmt == j.end() || !fmt->is_string() || *fmt != kFormat || values == j.end() ||
+      !values->is_object())
+    return std::nullopt;
+  std::map<std::string, Value> out;
+  for (auto it = values->begin(); it != values->end(); ++it) {
+    const auto& v = it.value();
+    if (v.is_string()) {
+      out[it.key()] = v.get<std::string>();
+    } else if (v.is_number_integer()) {
+      const auto n = v.get<std::int64_t>();
+      if (n < INT32_MIN || n > INT32_MAX) return std::nullopt;
+      out[it.key()] = static_cast<std::int32_t>(n);
+    } else {
+      return std::nullopt;
+    }
+  }
+  return out;
+}
+
+std::string PrefStore::serialize(const std::map<std::string, Value>& values) {
+  nlohmann::json v = nlohmann::json::object();
+  for (const auto& [k, val] : values) {
+    if (const auto* i = std::get_if<std::int32_t>(&val)) {
+      v[k] = *i;
+    } else {
+      v[k] = std::get<std::string>(val);
+    }
+  }
+  nlohmann::json j{{"format", kFormat}, {"version", kVersion}, {"values", v}};
+  return j.dump(2) + "\n";
+}
+
+void PrefStore::load() {
+  std::error_code ec;
+  if (!std::filesystem::exists(file_, ec)) return;
+  std::ifstream in(file_, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  if (auto parsed = parse(ss.str())) {
+    values_ = std::move(*parsed);
+    return;
+  }
+  const auto aside = std::filesystem::path(file_.string() + ".corrupt");
+  std::filesystem::rename(file_, aside, ec);
+  log::error("preference file " + file_.string() + " could not be read; kept it as " +
+             aside.filename().string() + " and started with empty preferences");
+}
+
+void PrefStore::save() {
+  if (!file_.empty()) write_file_atomically(file_, serialize(values_));
+}
+
+std::string PrefStore::get_string(const std::string& key, const std::string& fallback) const {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  if (const auto* s = std::get_if<std::string>(&it->second)) return *s;
+  return fallback;
+}
+
+std::int32_t PrefStore::get_int(const std::string& key, std::int32_t fallback) const {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  if (const auto* i = std::get_if<std::int32_t>(&it->second)) return *i;
+  return fallback;
+}
+
+void PrefStore::set_string(const std::string& key, const std::string& value) {
+  values_[key] = value;
+  save();
+  trace::emit("pref", {{"key", key}, {"value", value}});
+  if (on_write) on_write(key, values_[key]);
+}
+
+void PrefStore::set_int(const std::string& key, std::int32_t value) {
+  values_[key] = value;
+  save();
+  trace::emit("pref", {{"key", key}, {"value", value}});
+  if (on_write) on_write(key, values_[key]);
+}
+
+void PrefStore::delete_key(const std::string& key) {
+  if (values_.erase(key)) save();
+}
+
+void PrefStore::delete_all() {
+  values_.clear();
+  save();
+}
+
+namespace prefs {
+namespace {
+std::unique_ptr<PrefStore>& slot() {
+  static std::unique_ptr<PrefStore> s = std::make_unique<PrefStore>();
+  return s;
+}
+}  // namespace
+PrefStore& store() { return *slot(); }
+void open(const std::filesystem::path& file) { slot() = std::make_unique<PrefStore>(file); }
+}  // namespace prefs
+
+}  // namespace recess

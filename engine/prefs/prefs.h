@@ -1,0 +1,64 @@
+// The preference store: strings and integers per key, each read naming its default. It lives
+// in the data folder as a JSON file written through on every set (write to a temporary file,
+// fsync, rename, fsync the folder), so a crash at any moment leaves the old file or the new one,
+// never a broken one. A file that cannot be read is set aside with a ".corrupt" suffix, logged in
+// one line, and the store starts empty. A documented singleton, opened by the app.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace recess {
+
+class PrefStore {
+ public:
+  using Value = std::variant<std::int32_t, std::string>;
+
+  // An empty path keeps the store in memory only (tests, benchmarks).
+  explicit PrefStore(std::filesystem::path file = {});
+
+  std::string get_string(const std::string& key, const std::string& fallback) const;
+  std::int32_t get_int(const std::string& key, std::int32_t fallback) const;
+  bool has_key(const std::string& key) const { return values_.count(key) != 0; }
+  void set_string(const std::string& key, const std::string& value);
+  void set_int(const std::string& key, std::int32_t value);
+  void delete_key(const std::string& key);
+  void delete_all();
+  const std::map<std::string, Value>& values() const { return values_; }
+  const std::filesystem::path& file() const { return file_; }
+
+  // Parses the file's text; nothing if it is not a store (the fuzz target's entry point).
+  static std::optional<std::map<std::string, Value>> parse(std::string_view text);
+  static std::string serialize(const std::map<std::string, Value>& values);
+
+  // Observers of every write (the trace).
+  std::function<void(const std::string& key, const Value& value)> on_write;
+
+ private:
+  void load();
+  void save();
+  std::filesystem::path file_;
+  std::map<std::string, Value> values_;
+};
+
+// Writes `text` to `file` atomically: temporary file, fsync, rename, fsync of the folder.
+// Returns false (and logs) on failure, leaving the old file in place.
+bool write_file_atomically(const std::filesystem::path& file, std::string_view text);
+
+namespace prefs {
+PrefStore& store();
+void open(const std::filesystem::path& file);
+inline std::string get_string(const std::string& k, const std::string& d) { return store().get_string(k, d); }
+inline std::int32_t get_int(const std::string& k, std::int32_t d) { return store().get_int(k, d); }
+inline void set_string(const std::string& k, const std::string& v) { store().set_string(k, v); }
+inline void set_int(const std::string& k, std::int32_t v) { store().set_int(k, v); }
+inline bool has_key(const std::string& k) { return store().has_key(k); }
+}  // namespace prefs
+
+}  // namespace recess

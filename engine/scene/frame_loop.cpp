@@ -1,0 +1,82 @@
+#include "engine/scene/frame_loop.h"
+
+#include "engine/core/time.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/ui.h"
+
+#include <algorithm>
+
+namespace recess {
+
+void FrameLoop::reset(double now) {
+  last_now_ = now;
+  started_ = true;
+  physics_accumulator_ = 0;
+}
+
+void FrameLoop::set_paused(PauseReason reason, bool paused) {
+  if (paused) {
+    pause_ |= reason;
+  } else {
+    pause_ &= ~static_cast<std::uint32_t>(reason);
+  }
+}
+
+void FrameLoop::frame(double now, const InputSnapshot& input) {
+  if (!started_) reset(now);
+  SceneManager& scenes = SceneManager::get();
+  Time::State& t = Time::s();
+  const double real = std::clamp(now - last_now_, 0.0, Time::kMaxFrame);
+  last_now_ = now;
+
+  // (1) input
+  const bool taken = filter_ && filter_(filter_user_, input);
+  Input::set(taken ? InputSnapshot{} : input);
+  Scene* scene = scenes.active();
+  if (scene && !taken) ui::process_pointer(*scene, input);
+
+  if (!paused()) {
+    // (2) time
+    ++t.frame;
+    t.unscaled_delta = static_cast<float>(real);
+    t.unscaled_time += real;
+    const double dt = real * t.scale;
+    t.delta = static_cast<float>(dt);
+    t.time += dt;
+
+    if (scene && !taken) input::process_collider_presses(*scene, input);
+
+    if (scene) {
+      // (3) physics
+      physics_accumulator_ += dt;
+      while (physics_accumulator_ >= Time::kFixedStep - Time::kEpsilon) {
+        physics_accumulator_ -= Time::kFixedStep;
+        t.in_fixed = true;
+        t.delta = Time::kFixedStep;
+        scene->run_fixed_updates();
+        for (auto& s : scene->systems()) s->fixed_step(Time::kFixedStep);
+        t.in_fixed = false;
+        t.delta = static_cast<float>(dt);
+      }
+      // (4) .. (7)
+      scene->run_starts();
+      scene->run_updates();
+      scene->routines().resume_due();
+      scene->tweens().advance(static_cast<float>(dt));
+      scene->collect_garbage();
+    }
+  } else {
+    t.unscaled_delta = 0;
+    t.delta = 0;
+  }
+
+  // (8) scene load
+  if (scenes.load_pending()) {
+    scenes.apply_pending();
+    physics_accumulator_ = 0;
+    input::reset_collider_presses();
+  }
+}
+
+}  // namespace recess

@@ -1,0 +1,112 @@
+// The interface layer's state: canvases laid out at a reference of 1080 x 1920 (portrait) and
+// scaled to the screen, rectangles placed by their object's local position and scale, images,
+// text labels on screen and in 3D, canvas groups and buttons. The desktop front end draws them;
+// the headless trace dumps them.
+#pragma once
+
+#include "engine/core/math.h"
+#include "engine/scene/component.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace recess {
+
+class Scene;
+struct InputSnapshot;
+
+inline constexpr float kReferenceWidth = 1080;
+inline constexpr float kReferenceHeight = 1920;
+
+// Root of a screen-space interface. Children with a UIRect lay out inside it; higher
+// sort_order draws later (on top).
+class Canvas : public Component {
+ public:
+  int sort_order = 0;
+  // Canvas units per screen pixel is 1 / scale_factor(); the reference fits inside the screen.
+  static float scale_factor();
+};
+
+// A rectangle of the interface. Its centre sits at the anchor point of its parent's rectangle
+// (0..1 on each axis) plus the object's local position (reference pixels); its size is `size`
+// times the object's local scale (scales multiply down the tree).
+class UIRect : public Component {
+ public:
+  Vec2 size{100, 100};
+  Vec2 anchor{0.5f, 0.5f};
+};
+
+struct ScreenRect {
+  Vec2 center;      // screen pixels
+  Vec2 size;        // screen pixels
+  Vec2 scale{1, 1}; // accumulated local scale
+  bool contains(Vec2 p) const {
+    return p.x >= center.x - size.x / 2 && p.x <= center.x + size.x / 2 &&
+           p.y >= center.y - size.y / 2 && p.y <= center.y + size.y / 2;
+  }
+};
+
+class Image : public Component {
+ public:
+  enum class Fill { None, Horizontal, Vertical, Radial };
+  std::string sprite;  // a named sprite the renderer draws ("" draws a plain rectangle)
+  Color color{1, 1, 1, 1};
+  float fill_amount = 1;
+  Fill fill = Fill::None;
+  bool raycast_target = true;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+class Text : public Component {
+ public:
+  std::string text;
+  float font_size = 48;  // reference pixels
+  Color color{1, 1, 1, 1};
+  TextAlign align = TextAlign::Center;
+  bool bold = false;
+};
+
+// A label in the 3D world, drawn facing the camera at its object's position.
+class WorldText : public Component {
+ public:
+  std::string text;
+  float size = 0.5f;  // height of a line in metres
+  Color color{1, 1, 1, 1};
+};
+
+class CanvasGroup : public Component {
+ public:
+  float alpha = 1;
+  bool interactable = true;
+  bool blocks_raycasts = true;
+};
+
+class Button : public Component {
+ public:
+  bool interactable = true;
+  std::vector<std::function<void()>> on_click;
+  void add_listener(std::function<void()> f) { on_click.push_back(std::move(f)); }
+  // Runs the listeners as a release over the button would (each guarded).
+  void click();
+};
+
+namespace ui {
+// The rectangle of an interface object in screen pixels, or nothing if it is not under a canvas.
+std::optional<ScreenRect> screen_rect(const GameObject& o);
+// The product of the canvas group alphas from this object up to its canvas.
+float effective_alpha(const GameObject& o);
+// Whether a canvas group on the way up blocks interaction.
+bool interactable(const GameObject& o);
+// Buttons: a press that began on a button fires it when released over it.
+void process_pointer(Scene& scene, const InputSnapshot& input);
+// The top-most interactable button under a screen point.
+Button* button_at(Scene& scene, Vec2 point);
+// The screen centre of a named object or control: its rectangle, or its position as seen by the
+// active camera.
+std::optional<Vec2> screen_center(Scene& scene, const GameObject& o);
+}  // namespace ui
+
+}  // namespace recess
