@@ -1,0 +1,39 @@
+#include "engine/audio/audio_source.h"
+
+#include "engine/core/time.h"
+#include "engine/core/trace.h"
+#include "engine/scene/game_object.h"
+
+namespace recess {
+
+void AudioSource::awake() {
+  if (play_on_awake && enabled()) play();
+}
+
+void AudioSource::on_disable() { playing_ = false; }
+
+void AudioSource::play() {
+  if (!enabled() || destroyed() || !game_object().active_in_hierarchy()) return;
+  playing_ = true;
+  ++plays_;
+  started_at_ = Time::unscaled_time();
+  trace::emit("sound", {{"object", game_object().name()}, {"source", clip}});
+}
+
+void AudioSource::stop() { playing_ = false; }
+
+bool AudioSource::is_playing() const {
+  if (!playing_ || !is_active_and_enabled()) return false;
+  return loop || Time::unscaled_time() - started_at_ < clip_length(clip);
+}
+
+float AudioSource::clip_length(const std::string& clip) {
+  if (clip == "music" || clip == "loop") return 30;
+  if (clip == "count") return 4.5f;
+  if (clip == "win" || clip == "lose") return 2;
+  if (clip == "gunshot" || clip == "break" || clip == "crack") return 0.6f;
+  if (clip == "click" || clip == "whoosh") return 0.3f;
+  return 1;
+}
+
+}  // namespace recess
