@@ -1,0 +1,30 @@
+// The command line, parsed: shared by the headless driver and the desktop front end.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace recess::app {
+
+struct Options {
+  bool headless = false;
+  int fps = 60;
+  double seconds = 0;          // 0: until the script quits (or forever in the window)
+  std::string input_file;      // headless input script
+  std::string trace_file;      // "-" for stdout
+  std::optional<std::int32_t> seed;
+  std::string clock;           // YYYY-MM-DDTHH:MM:SS
+  std::string data_dir;
+  std::string scene;           // start scene, by name
+  bool autoplay = false;
+  std::string ads = "";        // ads service configuration ("" = the mode's default)
+  std::uint64_t loads = 0;     // stop after this many scene loads (0: no limit)
+  // Desktop only.
+  std::string screenshot_file;
+  double screenshot_at = -1;
+  int bench_frames = 0;
+  int width = 540, height = 960;
+};
+
+}  // namespace recess::app
