@@ -69,7 +69,10 @@ class Component : public Object {
   virtual void on_collision_enter(const Collision&) {}
   virtual void on_mouse_down() {}
   virtual void on_mouse_up() {}
-  virtual void on_animator_move() {}
+  // The default marks the component as not handling root motion, so that the animator moves
+  // the transform itself when no component of the object does.
+  virtual void on_animator_move() { wants_animator_move_ = false; }
+  bool wants_animator_move() const { return wants_animator_move_; }
   virtual void on_animation_event(const std::string&) {}
 
  private:
@@ -83,6 +86,7 @@ class Component : public Object {
   bool destroyed_ = false;
   bool wants_update_ = true;
   bool wants_fixed_update_ = true;
+  bool wants_animator_move_ = true;
   mutable std::string type_name_;
 };
 
