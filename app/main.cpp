@@ -1,1 +1,151 @@
-int main() { return 0; }
+// recess: the game. Opens the window at "Splash", or with --headless runs the same frame loop
+// on a virtual screen with a fixed frame time, driven by an input script and the bots.
+#include "app/headless/driver.h"
+#include "app/headless/options.h"
+#include "app/headless/script.h"
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/screen.h"
+#include "engine/prefs/prefs.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/services/data_folder.h"
+#include "engine/services/settings.h"
+#include "scenes/scenes.h"
+
+#ifdef RECESS_HAVE_DESKTOP
+#include "app/desktop/desktop.h"
+#endif
+
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+using namespace recess;
+
+namespace {
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "recess: %s\n", message.c_str());
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  app::Options o;
+  std::string seed_text, fps_text = "60";
+  bool list_scenes = false;
+  CLI::App cli{"Recess: five playground games in a ring"};
+  cli.add_flag("--headless", o.headless, "run without a window, on a virtual 1080 x 1920 screen");
+  cli.add_option("--fps", fps_text, "headless frames per second (default 60)");
+  cli.add_option("--seconds", o.seconds, "stop after this many seconds")->check(CLI::NonNegativeNumber);
+  cli.add_option("--input", o.input_file, "headless input script");
+  cli.add_option("--trace", o.trace_file, "write the trace (JSON lines) to FILE, or - for stdout");
+  cli.add_option("--seed", seed_text, "initial state of the random generator");
+  cli.add_option("--clock", o.clock, "local start time, YYYY-MM-DDTHH:MM:SS");
+  cli.add_option("--data-dir", o.data_dir, "where the preferences and the save file live");
+  cli.add_option("--scene", o.scene, "start in this scene instead of Splash");
+  cli.add_flag("--autoplay", o.autoplay, "let the bots play");
+  cli.add_option("--ads", o.ads, "ads service: off, fill=0.9, delay=1.5, fail");
+  cli.add_option("--loads", o.loads, "stop after this many scene loads");
+  cli.add_flag("--list-scenes", list_scenes, "print each scene as it loads");
+  cli.add_option("--screenshot", o.screenshot_file, "write a PNG of the window");
+  cli.add_option("--screenshot-at", o.screenshot_at, "when to take the screenshot, in seconds");
+  cli.add_option("--bench-frames", o.bench_frames, "render N frames and print frame times");
+  cli.add_option("--width", o.width, "window width")->check(CLI::PositiveNumber);
+  cli.add_option("--height", o.height, "window height")->check(CLI::PositiveNumber);
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return cli.exit(e);
+  } catch (const CLI::ParseError& e) {
+    return fail(e.what());
+  }
+
+  // Everything is checked before anything runs or is written.
+  try {
+    std::size_t used = 0;
+    const long fps = std::stol(fps_text, &used);
+    if (used != fps_text.size() || fps < 1 || fps > 1000) throw std::invalid_argument("range");
+    o.fps = static_cast<int>(fps);
+  } catch (const std::exception&) {
+    return fail("--fps must be a whole number from 1 to 1000, got '" + fps_text + "'");
+  }
+  if (!seed_text.empty()) {
+    try {
+      std::size_t used = 0;
+      const long long seed = std::stoll(seed_text, &used);
+      if (used != seed_text.size() || seed < INT32_MIN || seed > INT32_MAX)
+        throw std::invalid_argument("range");
+      o.seed = static_cast<std::int32_t>(seed);
+    } catch (const std::exception&) {
+      return fail("--seed must be a whole number that fits in 32 bits, got '" + seed_text + "'");
+    }
+  }
+  std::optional<LocalDateTime> start_time;
+  if (!o.clock.empty()) {
+    start_time = LocalDateTime::parse(o.clock);
+    if (!start_time) return fail("--clock must be a date and time YYYY-MM-DDTHH:MM:SS, got '" + o.clock + "'");
+  }
+  scenes::install();
+  SceneManager& manager = SceneManager::get();
+  const std::string first = o.scene.empty() ? "Splash" : o.scene;
+  if (manager.index_of(first) < 0) return fail("--scene: there is no scene named '" + first + "'");
+  app::ParsedScript script;
+  if (!o.input_file.empty()) {
+    std::ifstream in(o.input_file, std::ios::binary);
+    if (!in) return fail("--input: couldn't read " + o.input_file);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    script = app::parse_script(ss.str());
+    if (script.error)
+      return fail(o.input_file + ":" + std::to_string(script.error->line) + ": " + script.error->message);
+  }
+#ifndef RECESS_HAVE_DESKTOP
+  if (!o.headless) return fail("this build has no window; run with --headless");
+#endif
+
+  if (o.headless && o.trace_file == "-") log::set_stderr(false);
+  const auto folder = data_folder::resolve(o.data_dir);
+  data_folder::set(folder);
+  settings::load(folder);
+  prefs::open(folder / "prefs.json");
+  if (o.seed) {
+    random::init_state(*o.seed);
+  } else {
+    random::init_state(static_cast<std::int32_t>(
+        std::chrono::steady_clock::now().time_since_epoch().count() & 0x7fffffff));
+  }
+  if (o.headless) {
+    clock::set(std::make_unique<VirtualClock>(start_time.value_or(SystemClock().now())));
+  } else if (start_time) {
+    clock::set(std::make_unique<VirtualClock>(*start_time));
+  }
+  if (list_scenes) {
+    manager.on_loaded([](Scene& s) {
+      std::printf("scene %d: %s\n", s.build_index(), s.name().c_str());
+      std::fflush(stdout);
+    });
+  }
+
+  int status = 0;
+  if (o.headless) {
+    Screen::set_size(1080, 1920);
+    app::TraceWriter trace(o.trace_file);
+    if (!trace.ok()) return fail("--trace: couldn't write " + o.trace_file);
+    manager.load_now(manager.index_of(first));
+    status = app::run_headless(o, script, trace);
+  } else {
+#ifdef RECESS_HAVE_DESKTOP
+    manager.load_now(manager.index_of(first));
+    status = app::run_desktop(o);
+#endif
+  }
+  manager.unload();
+  return status;
+}

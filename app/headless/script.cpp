@@ -1,0 +1,104 @@
+#include "app/headless/script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace recess::app {
+
+namespace {
+
+std::vector<std::string> split_words(std::string_view line) {
+  std::vector<std::string> out;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+    if (i >= line.size()) break;
+    std::size_t j = i;
+    while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r') ++j;
+    out.emplace_back(line.substr(i, j - i));
+    i = j;
+  }
+  return out;
+}
+
+bool parse_number(const std::string& s, double& out) {
+  const char* b = s.data();
+  const char* e = s.data() + s.size();
+  auto [p, ec] = std::from_chars(b, e, out);
+  return ec == std::errc() && p == e && std::isfinite(out);
+}
+
+}  // namespace
+
+ParsedScript parse_script(std::string_view text) {
+  ParsedScript result;
+  int number = 0;
+  std::size_t pos = 0;
+  while (pos <= text.size()) {
+    const std::size_t end = std::min(text.find('\n', pos), text.size());
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    ++number;
+    if (const auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    const auto w = split_words(line);
+    if (w.empty()) {
+      if (end >= text.size()) break;
+      continue;
+    }
+    auto fail = [&](const std::string& message) {
+      result.error = ScriptError{number, message};
+      result.events.clear();
+      return result;
+    };
+    ScriptEvent ev;
+    ev.line = number;
+    if (!parse_number(w[0], ev.time) || ev.time < 0)
+      return fail("'" + w[0] + "' is not a time in seconds (a number, 0 or more)");
+    if (w.size() < 2) return fail("missing the event after the time");
+    const std::string& verb = w[1];
+    auto want_args = [&](std::size_t n, const char* shape) -> std::optional<ScriptError> {
+      if (w.size() != n + 2)
+        return ScriptError{number, "'" + verb + "' takes " + shape};
+      return std::nullopt;
+    };
+    if (verb == "down" || verb == "move" || verb == "up" || verb == "tap") {
+      if (auto e = want_args(2, "two coordinates: X Y")) return fail(e->message);
+      double x, y;
+      if (!parse_number(w[2], x) || !parse_number(w[3], y))
+        return fail("'" + verb + "' coordinates must be numbers, got '" + w[2] + " " + w[3] + "'");
+      ev.x = static_cast<float>(x);
+      ev.y = static_cast<float>(y);
+      ev.kind = verb == "down"   ? ScriptEvent::Kind::Down
+                : verb == "move" ? ScriptEvent::Kind::Move
+                : verb == "up"   ? ScriptEvent::Kind::Up
+                                 : ScriptEvent::Kind::Tap;
+    } else if (verb == "click") {
+      if (w.size() < 3) return fail("'click' takes the name of an object or control");
+      // Names may hold spaces: the rest of the line is the name.
+      std::string name = w[2];
+      for (std::size_t i = 3; i < w.size(); ++i) name += " " + w[i];
+      ev.kind = ScriptEvent::Kind::Click;
+      ev.name = name;
+    } else if (verb == "key") {
+      if (auto e = want_args(1, "one key, a letter or digit")) return fail(e->message);
+      if (w[2].size() != 1 || !std::isalnum(static_cast<unsigned char>(w[2][0])))
+        return fail("'key' takes one letter or digit, got '" + w[2] + "'");
+      ev.kind = ScriptEvent::Kind::Key;
+      ev.name = w[2];
+    } else if (verb == "dump" || verb == "quit") {
+      if (auto e = want_args(0, "nothing after it")) return fail(e->message);
+      ev.kind = verb == "dump" ? ScriptEvent::Kind::Dump : ScriptEvent::Kind::Quit;
+    } else {
+      return fail("unknown event '" + verb + "' (expected down, move, up, tap, click, key, dump or quit)");
+    }
+    result.events.push_back(ev);
+    if (end >= text.size()) break;
+  }
+  std::stable_sort(result.events.begin(), result.events.end(),
+                   [](const ScriptEvent& a, const ScriptEvent& b) { return a.time < b.time; });
+  return result;
+}
+
+}  // namespace recess::app

@@ -1,0 +1,46 @@
+// The trace: JSON lines, each with "t" (driver seconds, 3 decimals), "frame" and "type", written
+// and flushed one by one, so a run that is killed leaves a readable trace up to that moment.
+// It collects the engine's trace events and log lines (errors as type "error").
+#pragma once
+
+#include "engine/scene/scene.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <mutex>
+#include <string>
+
+namespace recess::app {
+
+class TraceWriter {
+ public:
+  // "-" writes to standard output; an empty path writes nothing.
+  explicit TraceWriter(const std::string& path);
+  ~TraceWriter();
+  TraceWriter(const TraceWriter&) = delete;
+  TraceWriter& operator=(const TraceWriter&) = delete;
+
+  bool ok() const { return out_ != nullptr || path_.empty(); }
+  void set_clock(double t, std::uint64_t frame) {
+    t_ = t;
+    frame_ = frame;
+  }
+  void write(const std::string& type, const nlohmann::json& fields);
+  void dump_state(const Scene& scene);
+
+ private:
+  std::string path_;
+  std::FILE* out_ = nullptr;
+  bool owns_ = false;
+  int log_sink_ = 0;
+  double t_ = 0;
+  std::uint64_t frame_ = 0;
+  std::mutex mutex_;
+};
+
+// What a player would see of a scene: every active object with name, tag, world position and
+// rotation, label texts, image fill and colour, canvas group alpha.
+nlohmann::json scene_state(const Scene& scene);
+
+}  // namespace recess::app

@@ -1,0 +1,95 @@
+// The shell's scenes: the opener ("Splash"), the end of the ring ("NewScenesComing") and the
+// result screens ("Win", "Lose").
+#include "engine/fx/mesh_renderer.h"
+#include "game/shell/finish_screen_set_up.h"
+#include "game/shell/splash_ui.h"
+#include "scenes/scenes.h"
+#include "scenes/ui_kit.h"
+
+namespace scenes {
+
+using namespace recess;
+
+namespace {
+
+GameObject& prop(Scene& s, const std::string& name, Primitive mesh, Vec3 pos, Vec3 scale, Color c,
+                 GameObject* parent = nullptr) {
+  GameObject& o = s.create(name, parent);
+  o.transform().set_local_position(pos);
+  o.transform().set_local_scale(scale);
+  o.add_component<MeshRenderer>().mesh = mesh;
+  o.get_component<MeshRenderer>()->material = make_material(c);
+  return o;
+}
+
+// A playground backdrop shared by the shell scenes: sand, a wall and a few toys.
+void playground(Scene& s) {
+  make_camera(s, {0, 3.2f, -9}, {12, 0, 0}, {0.98f, 0.85f, 0.72f, 1});
+  make_light(s, {50, -30, 0});
+  prop(s, "Ground", Primitive::Plane, {0, 0, 0}, {3, 1, 3}, {0.93f, 0.78f, 0.55f, 1});
+  prop(s, "Wall", Primitive::Cube, {0, 2.5f, 8}, {20, 5, 0.5f}, {0.95f, 0.55f, 0.6f, 1});
+  prop(s, "Ball", Primitive::Sphere, {-2.5f, 0.5f, 1}, {1, 1, 1}, Palette::kTeal);
+  prop(s, "Block", Primitive::Cube, {2.6f, 0.6f, 2}, {1.2f, 1.2f, 1.2f}, Palette::kGold);
+  prop(s, "Pillar", Primitive::Cylinder, {3.8f, 1, 5}, {0.8f, 1, 0.8f}, Palette::kPink);
+}
+
+void opener(Scene& s, const std::string& title, const std::string& subtitle) {
+  playground(s);
+  GameObject& canvas = make_canvas(s, "Canvas");
+  auto& ui = canvas.add_component<game::SplashUI>();
+  make_text(s, canvas, "Title", title, {0, 520}, {1000, 260}, 190, Palette::kInk);
+  make_text(s, canvas, "Subtitle", subtitle, {0, 330}, {1000, 120}, 64, Palette::kInk);
+  Ref<game::SplashUI> r(&ui);
+  make_button(s, canvas, "Play", "Play", {0, -520}, {560, 190}, Palette::kPink, [r] {
+    if (r) r->splashOpener();
+  });
+}
+
+// Builds the money prop that the "Win" screen copies: a banknote with a band.
+Template money_template() {
+  return Template{[](Scene& s, GameObject* parent) -> GameObject& {
+    GameObject& note = prop(s, "Money", Primitive::Card, {0, 0, 0}, {0.9f, 0.45f, 1},
+                            {0.35f, 0.75f, 0.35f, 1}, parent);
+    prop(s, "Band", Primitive::Card, {0, 0, -0.02f}, {0.18f, 1.02f, 1}, {0.95f, 0.95f, 0.85f, 1},
+         &note);
+    return note;
+  }};
+}
+
+void result(Scene& s, bool won) {
+  make_camera(s, {0, 3, -8}, {14, 0, 0},
+              won ? Color{0.55f, 0.85f, 0.6f, 1} : Color{0.35f, 0.12f, 0.16f, 1});
+  make_light(s, {50, -30, 0});
+  prop(s, "Ground", Primitive::Plane, {0, 0, 0}, {3, 1, 3},
+       won ? Color{0.4f, 0.7f, 0.45f, 1} : Color{0.25f, 0.1f, 0.12f, 1});
+  GameObject& spawn = s.create("MoneySpawnPos");
+  spawn.transform().set_position({0, 2.2f, 0});
+
+  GameObject& canvas = make_canvas(s, "Canvas");
+  auto& finish = canvas.add_component<game::FinishScreenSetUp>();
+  finish.moneyObject = money_template();
+  finish.moneySpawnPos = Ref<GameObject>(&spawn);
+  make_text(s, canvas, "Result", won ? "You won!" : "You lost", {0, 600}, {1000, 240}, 160,
+            Palette::kWhite);
+
+  GameObject& panel = make_rect(s, canvas, "RestartPanel", {0, -480}, {1000, 520});
+  auto& group = panel.add_component<CanvasGroup>();
+  group.alpha = won ? 1.0f : 0.0f;
+  finish.restartCanvas = Ref<CanvasGroup>(&group);
+  Ref<game::FinishScreenSetUp> r(&finish);
+  make_button(s, panel, "Next", "Next", {0, 90}, {560, 170}, Palette::kTeal, [r] {
+    if (r) r->LoadNextScreen();
+  });
+  make_button(s, panel, "Replay", "Replay", {0, -130}, {560, 170}, Palette::kPink, [r] {
+    if (r) r->LoadSameScreen();
+  });
+}
+
+}  // namespace
+
+void build_splash(Scene& s) { opener(s, "Recess", "five games, one playground"); }
+void build_new_scenes_coming(Scene& s) { opener(s, "New games soon", "play the ring again"); }
+void build_win(Scene& s) { result(s, true); }
+void build_lose(Scene& s) { result(s, false); }
+
+}  // namespace scenes
