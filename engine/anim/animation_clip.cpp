@@ -1,0 +1,66 @@
+#include "engine/anim/animation_clip.h"
+
+#include <algorithm>
+
+namespace recess {
+
+namespace {
+PartPose& entry(Pose& p, const std::string& part) {
+  for (PartPose& e : p.parts)
+    if (e.part == part) return e;
+  p.parts.push_back(PartPose{part, {0, 0, 0}, {0, 0, 0}});
+  return p.parts.back();
+}
+}  // namespace
+
+void Pose::rotate(const std::string& part, Vec3 euler_degrees) { entry(*this, part).rotation += euler_degrees; }
+
+void Pose::move(const std::string& part, Vec3 offset) { entry(*this, part).offset += offset; }
+
+const PartPose* Pose::find(const std::string& part) const {
+  for (const PartPose& e : parts)
+    if (e.part == part) return &e;
+  return nullptr;
+}
+
+Pose Pose::blend(const Pose& a, const Pose& b, float t) {
+  t = std::clamp(t, 0.0f, 1.0f);
+  if (t <= 0) return a;
+  if (t >= 1) return b;
+  Pose out;
+  const PartPose rest{};
+  auto mix = [&](const PartPose& x, const PartPose& y, const std::string& name) {
+    // Rotations go through quaternions so that a blend of two turns takes the shorter way;
+    // the result is kept as Euler angles because that is what a pose holds.
+    const Quat q = glm::slerp(euler(x.rotation), euler(y.rotation), t);
+    out.parts.push_back(PartPose{name, glm::mix(x.offset, y.offset, t), euler_angles(q)});
+  };
+  for (const PartPose& pa : a.parts) {
+    const PartPose* pb = b.find(pa.part);
+    mix(pa, pb ? *pb : rest, pa.part);
+  }
+  for (const PartPose& pb : b.parts)
+    if (!a.find(pb.part)) mix(rest, pb, pb.part);
+  return out;
+}
+
+AnimationClip& AnimationClip::add_event(float time, std::string event_name) {
+  events.push_back(AnimationEvent{time, std::move(event_name)});
+  std::stable_sort(events.begin(), events.end(),
+                   [](const AnimationEvent& x, const AnimationEvent& y) { return x.time < y.time; });
+  return *this;
+}
+
+ClipPtr make_clip(std::string name, float length, bool loop, PoseFunction pose, Vec3 root_velocity,
+                  std::vector<AnimationEvent> events) {
+  auto c = std::make_shared<AnimationClip>();
+  c->name = std::move(name);
+  c->length = length;
+  c->loop = loop;
+  c->pose = std::move(pose);
+  c->root_velocity = root_velocity;
+  for (auto& e : events) c->add_event(e.time, std::move(e.name));
+  return c;
+}
+
+}  // namespace recess

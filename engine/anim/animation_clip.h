@@ -1,0 +1,61 @@
+// Animation clips: a length, a loop flag, named events at clip times, a root-motion velocity and
+// a pose function that places a figure's named parts at a normalized time.
+// Depends on: core/math. Limits: poses are offsets from each part's rest pose (no skinning, no
+// curves to sample); root motion is a constant velocity per clip, in the figure's local space.
+#pragma once
+
+#include "engine/core/math.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace recess {
+
+// One part of a figure, moved from its rest pose: its local position plus `offset`, its local
+// rotation followed by `rotation` (Euler degrees, the engine's order).
+struct PartPose {
+  std::string part;
+  Vec3 offset{0, 0, 0};
+  Vec3 rotation{0, 0, 0};
+};
+
+struct Pose {
+  std::vector<PartPose> parts;
+
+  // Adds to the part's entry (creating it), so a pose function can build a pose in layers.
+  void rotate(const std::string& part, Vec3 euler_degrees);
+  void move(const std::string& part, Vec3 offset);
+  const PartPose* find(const std::string& part) const;
+
+  // Per part: offsets interpolated, rotations spherically interpolated; a part missing on one
+  // side counts as at rest there.
+  static Pose blend(const Pose& a, const Pose& b, float t);
+};
+
+// Normalized time in [0, 1] (the fraction of the clip's length) to a pose.
+using PoseFunction = std::function<void(float normalized_time, Pose& out)>;
+
+struct AnimationEvent {
+  float time = 0;  // seconds from the clip's start
+  std::string name;
+};
+
+struct AnimationClip {
+  std::string name;
+  float length = 1;  // seconds; a length of 0 or less plays as a single frame
+  bool loop = true;
+  Vec3 root_velocity{0, 0, 0};  // metres per second in the figure's local space
+  std::vector<AnimationEvent> events;
+  PoseFunction pose;
+
+  AnimationClip& add_event(float time, std::string event_name);
+};
+
+using ClipPtr = std::shared_ptr<const AnimationClip>;
+
+ClipPtr make_clip(std::string name, float length, bool loop, PoseFunction pose,
+                  Vec3 root_velocity = {0, 0, 0}, std::vector<AnimationEvent> events = {});
+
+}  // namespace recess

@@ -1,0 +1,115 @@
+// Animator: the component that plays a shared AnimatorController on its object.
+// Each frame (its own per-frame hook, scaled time) it
+//   1. takes the first transition whose conditions hold (any-state ones first, then the current
+//      state's), consuming the triggers it tested;
+//   2. advances the current state by dt x speed x the state's speed (x its speed parameter);
+//   3. raises the events whose clip time was crossed, once per pass (a looping clip raises them
+//      again on its next loop), by calling on_animation_event(name) on every enabled component
+//      of its object;
+//   4. computes root motion, the clip's velocity x dt x playback speed turned into world space,
+//      exposes it as delta_position() and calls on_animator_move() on the object's components;
+//      when none of them handles it, moves the transform itself (if apply_root_motion);
+//   5. poses the figure: each named part below the object is set to its rest pose plus the
+//      clip's offsets, so figures animate in headless runs too.
+// Depends on: anim/animator_controller, scene. Limits: one layer; during a crossfade only the
+// destination state raises events; playback speeds below 0 count as 0.
+#pragma once
+
+#include "engine/anim/animator_controller.h"
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace recess {
+
+class Animator : public Component {
+ public:
+  float speed = 1;
+  bool apply_root_motion = true;
+
+  // Sets the definition and starts over: parameters at their defaults, the default state at 0.
+  void set_controller(ControllerPtr controller);
+  const ControllerPtr& controller() const { return controller_; }
+
+  void set_float(const std::string& name, float value);
+  // Moves the float towards `target` as a critically damped spring that takes about damp_time
+  // seconds to settle, over a frame of dt seconds; a damp time of 0 or less sets it.
+  void set_float(const std::string& name, float target, float damp_time, float dt);
+  float get_float(const std::string& name) const;
+  void set_integer(const std::string& name, int value);
+  int get_integer(const std::string& name) const;
+  void set_bool(const std::string& name, bool value);
+  bool get_bool(const std::string& name) const;
+  // A trigger stays set until a transition consumes it or it is reset.
+  void set_trigger(const std::string& name);
+  void reset_trigger(const std::string& name);
+  bool get_trigger(const std::string& name) const;
+  bool has_parameter(const std::string& name) const;
+
+  // Jumps to a state at a normalized time, or fades into it over `duration` seconds.
+  void play(const std::string& state, float normalized_time = 0);
+  void cross_fade(const std::string& state, float duration);
+
+  std::string current_state() const;
+  bool is_in_state(const std::string& state) const { return current_state() == state; }
+  // Normalized time of the current state, counting loops (1.5 is halfway through the second).
+  float normalized_time() const { return static_cast<float>(current_.normalized); }
+  bool in_transition() const { return fade_duration_ > 0; }
+  // World-space displacement of the root for the current frame.
+  Vec3 delta_position() const { return delta_position_; }
+
+  void update() override;
+
+ private:
+  struct Param {
+    ParameterType type = ParameterType::Float;
+    float f = 0;
+    int i = 0;
+    bool b = false;
+    float velocity = 0;  // of the damped float writes
+  };
+  struct Playback {
+    int state = -1;
+    double normalized = 0;
+    double previous = 0;
+    bool fresh = true;  // nothing played yet: events at time 0 still lie ahead
+  };
+  struct PartSlot {
+    Ref<GameObject> object;
+    Vec3 rest_position{0, 0, 0};
+    Quat rest_rotation{1, 0, 0, 0};
+    bool searched = false;
+  };
+
+  Param* param(const std::string& name, ParameterType type);
+  const Param* param(const std::string& name, ParameterType type) const;
+  void warn_parameter(const std::string& name) const;
+  bool conditions_hold(const Transition& t, const Playback& from) const;
+  void consume_triggers(const Transition& t);
+  bool try_transitions();
+  void enter(int state, float fade);
+  float state_speed(const AnimatorState& s) const;
+  void advance(Playback& p, float dt, bool raise_events);
+  void raise_events(const AnimatorState& s, const Playback& p);
+  Vec3 root_velocity(const AnimatorState& s, const Playback& p) const;
+  Pose pose_of(const AnimatorState& s, const Playback& p) const;
+  void apply_pose(const Pose& pose);
+  PartSlot* part(const std::string& name);
+  void deliver_root_motion();
+
+  ControllerPtr controller_;
+  std::unordered_map<std::string, Param> params_;
+  mutable std::set<std::string> warned_;
+  Playback current_;
+  Playback previous_;
+  float fade_duration_ = 0;
+  float fade_elapsed_ = 0;
+  Vec3 delta_position_{0, 0, 0};
+  std::unordered_map<std::string, PartSlot> parts_;
+};
+
+}  // namespace recess
