@@ -5,6 +5,7 @@
 #include "engine/scene/camera.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/joystick.h"
 
 #include <algorithm>
 
@@ -105,6 +106,7 @@ void process_pointer(Scene& scene, const InputSnapshot& in) {
     pressed_button().reset();
     if (b && b->is_active_and_enabled() && b == button_at(scene, in.pointer)) b->click();
   }
+  Joystick::process_all(scene, in);
 }
 
 std::optional<Vec2> screen_center(Scene& scene, const GameObject& o) {

@@ -100,7 +100,8 @@ std::optional<ScreenRect> screen_rect(const GameObject& o);
 float effective_alpha(const GameObject& o);
 // Whether a canvas group on the way up blocks interaction.
 bool interactable(const GameObject& o);
-// Buttons: a press that began on a button fires it when released over it.
+// Buttons: a press that began on a button fires it when released over it. Floating joysticks
+// take the same pointer state here.
 void process_pointer(Scene& scene, const InputSnapshot& input);
 // The top-most interactable button under a screen point.
 Button* button_at(Scene& scene, Vec2 point);

@@ -1,0 +1,66 @@
+#include "engine/ui/joystick.h"
+
+#include "engine/input/input.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/ui.h"
+
+#include <glm/geometric.hpp>
+
+namespace recess {
+
+void Joystick::awake() {
+  if (base) base->set_active(false);
+}
+
+void Joystick::on_disable() { release(); }
+
+void Joystick::release() {
+  onDrag = false;
+  axes_ = {0, 0};
+  if (handle) handle->transform().set_local_position({0, 0, 0});
+  if (base) base->set_active(false);
+}
+
+void Joystick::place_visuals() {
+  const auto area = ui::screen_rect(game_object());
+  if (!area) return;
+  if (base) {
+    const Vec2 local = (origin_ - area->center) / (Canvas::scale_factor() * area->scale);
+    base->transform().set_local_position({local.x, local.y, 0});
+    base->set_active(true);
+  }
+  if (handle) handle->transform().set_local_position({axes_.x * radius, axes_.y * radius, 0});
+}
+
+void Joystick::process(const InputSnapshot& in) {
+  // At rest a floating joystick shows nothing, whatever the scene left visible.
+  if (!onDrag && base && base->active_self()) base->set_active(false);
+  if (in.pointer_down && !onDrag) {
+    const auto area = ui::screen_rect(game_object());
+    if (area && area->contains(in.pointer) && ui::interactable(game_object())) {
+      onDrag = true;
+      origin_ = in.pointer;
+      pixels_ = Canvas::scale_factor() * area->scale.x;
+      if (pixels_ <= 0) pixels_ = 1;
+    }
+  }
+  if (!onDrag) return;
+  if (!in.pointer_held && !in.pointer_down) {
+    release();
+    return;
+  }
+  Vec2 v = (in.pointer - origin_) / (radius * pixels_);
+  const float len = glm::length(v);
+  if (len > 1) v /= len;
+  axes_ = len < dead_zone ? Vec2{0, 0} : v;
+  place_visuals();
+  // A tap (down and up in one frame) still ends within the frame.
+  if (in.pointer_up && !in.pointer_held) release();
+}
+
+void Joystick::process_all(Scene& scene, const InputSnapshot& in) {
+  for (Joystick* j : scene.find_objects_of_type<Joystick>()) j->process(in);
+}
+
+}  // namespace recess
