@@ -1,0 +1,18 @@
+// The desktop front end: an SDL2 window with an OpenGL 3.3 core context (the GL calls stay inside
+// the OpenGL ES 3.0 subset), driving the shared frame loop with real time and SDL input, drawing
+// the active scene, playing its sounds, and writing screenshots and frame-time figures.
+// Depends on SDL2, SDL2_ttf, libepoxy, fontconfig and stb_image_write; the engine never sees them.
+// Limits: one window, one scene at a time (the SceneManager's active one).
+#pragma once
+
+#include "app/headless/options.h"
+
+namespace recess::app {
+
+// Opens the window on the scene the SceneManager holds and runs until Esc, the window is
+// closed, or options.seconds have passed. Returns the process exit status.
+int run_desktop(const Options& options);
+// Whether a window can be opened at all (a display server is reachable).
+bool display_available();
+
+}  // namespace recess::app

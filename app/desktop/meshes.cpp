@@ -1,0 +1,139 @@
+// Primitive mesh construction; see meshes.h. Winding is fixed up per triangle from the normals,
+// so each builder only has to get positions and normals right.
+#include "app/desktop/meshes.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace recess::desktop {
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+std::uint16_t add(MeshData& m, Vec3 p, Vec3 n) {
+  m.vertices.push_back({p, glm::normalize(n)});
+  return static_cast<std::uint16_t>(m.vertices.size() - 1);
+}
+
+void tri(MeshData& m, std::uint16_t a, std::uint16_t b, std::uint16_t c) {
+  const Vec3 pa = m.vertices[a].position, pb = m.vertices[b].position, pc = m.vertices[c].position;
+  const Vec3 n = m.vertices[a].normal + m.vertices[b].normal + m.vertices[c].normal;
+  if (glm::dot(glm::cross(pb - pa, pc - pa), n) < 0) std::swap(b, c);
+  m.indices.insert(m.indices.end(), {a, b, c});
+}
+
+void box(MeshData& m, Vec3 half) {
+  const Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  for (int a = 0; a < 3; ++a) {
+    for (float sign : {-1.0f, 1.0f}) {
+      const Vec3 n = axes[a] * sign;
+      const Vec3 u = axes[(a + 1) % 3], v = axes[(a + 2) % 3];
+      const Vec3 c = n * half;
+      const Vec3 hu = u * half, hv = v * half;
+      const auto i0 = add(m, c - hu - hv, n), i1 = add(m, c + hu - hv, n);
+      const auto i2 = add(m, c + hu + hv, n), i3 = add(m, c - hu + hv, n);
+      tri(m, i0, i1, i2);
+      tri(m, i0, i2, i3);
+    }
+  }
+}
+
+// A surface of revolution about Y: rings of (radius, y, normal radial part, normal y).
+struct Ring {
+  float r, y, nr, ny;
+};
+
+void lathe(MeshData& m, const std::vector<Ring>& rings, int segments) {
+  const auto base = static_cast<std::uint16_t>(m.vertices.size());
+  for (const Ring& ring : rings) {
+    for (int s = 0; s <= segments; ++s) {
+      const float a = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
+      const float c = std::cos(a), sn = std::sin(a);
+      add(m, {ring.r * c, ring.y, ring.r * sn}, {ring.nr * c, ring.ny, ring.nr * sn});
+    }
+  }
+  const int stride = segments + 1;
+  for (std::size_t i = 0; i + 1 < rings.size(); ++i) {
+    for (int s = 0; s < segments; ++s) {
+      const auto a = static_cast<std::uint16_t>(base + i * stride + s);
+      const auto b = static_cast<std::uint16_t>(a + 1);
+      const auto c = static_cast<std::uint16_t>(a + stride);
+      const auto d = static_cast<std::uint16_t>(c + 1);
+      // Degenerate triangles at the poles are harmless and keep the indexing uniform.
+      tri(m, a, c, b);
+      tri(m, b, c, d);
+    }
+  }
+}
+
+void disc(MeshData& m, float radius, float y, float ny, int segments) {
+  const auto centre = add(m, {0, y, 0}, {0, ny, 0});
+  for (int s = 0; s <= segments; ++s) {
+    const float a = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
+    add(m, {radius * std::cos(a), y, radius * std::sin(a)}, {0, ny, 0});
+  }
+  for (int s = 0; s < segments; ++s)
+    tri(m, centre, static_cast<std::uint16_t>(centre + 1 + s), static_cast<std::uint16_t>(centre + 2 + s));
+}
+
+std::vector<Ring> hemisphere_rings(float radius, float y0, bool top, int steps) {
+  std::vector<Ring> rings;
+  for (int i = 0; i <= steps; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(steps);
+    // From the pole to the equator (bottom) or from the equator to the pole (top).
+    const float phi = top ? t * kPi / 2 : (1 - t) * kPi / 2;
+    const float ny = top ? std::sin(phi) : -std::sin(phi);
+    const float nr = std::cos(phi);
+    rings.push_back({radius * nr, y0 + radius * ny, nr, ny});
+  }
+  return rings;
+}
+
+}  // namespace
+
+MeshData build_mesh(Primitive p) {
+  MeshData m;
+  constexpr int kSegments = 24;
+  switch (p) {
+    case Primitive::Cube:
+      box(m, {0.5f, 0.5f, 0.5f});
+      break;
+    case Primitive::Card:
+      box(m, {0.5f, 0.005f, 0.5f});
+      break;
+    case Primitive::Sphere: {
+      std::vector<Ring> rings = hemisphere_rings(0.5f, 0, false, 8);
+      auto top = hemisphere_rings(0.5f, 0, true, 8);
+      rings.insert(rings.end(), top.begin() + 1, top.end());
+      lathe(m, rings, kSegments);
+      break;
+    }
+    case Primitive::Capsule: {
+      std::vector<Ring> rings = hemisphere_rings(0.5f, -0.5f, false, 6);
+      auto top = hemisphere_rings(0.5f, 0.5f, true, 6);
+      rings.insert(rings.end(), top.begin(), top.end());
+      lathe(m, rings, kSegments);
+      break;
+    }
+    case Primitive::Cylinder:
+      lathe(m, {{0.5f, -1, 1, 0}, {0.5f, 1, 1, 0}}, kSegments);
+      disc(m, 0.5f, 1, 1, kSegments);
+      disc(m, 0.5f, -1, -1, kSegments);
+      break;
+    case Primitive::Plane: {
+      const Vec3 n{0, 1, 0};
+      const auto a = add(m, {-5, 0, -5}, n), b = add(m, {5, 0, -5}, n);
+      const auto c = add(m, {5, 0, 5}, n), d = add(m, {-5, 0, 5}, n);
+      tri(m, a, b, c);
+      tri(m, a, c, d);
+      break;
+    }
+    case Primitive::Disc:
+      disc(m, 0.5f, 0, 1, 32);
+      break;
+  }
+  return m;
+}
+
+}  // namespace recess::desktop

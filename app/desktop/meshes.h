@@ -1,0 +1,30 @@
+// The engine's primitive meshes as triangle lists, built once on the CPU at the unit sizes that
+// engine/fx/mesh_renderer.h promises: cube 1 m, sphere and disc 1 m across, capsule and cylinder
+// 1 m across and 2 m tall along Y, plane 10 x 10 m and disc lying in XZ facing +Y, card 1 x 1 m
+// in XZ and 0.01 m thin.
+// Triangles wind counter-clockwise seen from outside when the coordinates are read right-handed;
+// the renderer's mirror into GL clip space turns that into clockwise fronts.
+#pragma once
+
+#include "engine/core/math.h"
+#include "engine/fx/mesh_renderer.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace recess::desktop {
+
+struct MeshVertex {
+  Vec3 position;
+  Vec3 normal;
+};
+
+struct MeshData {
+  std::vector<MeshVertex> vertices;
+  std::vector<std::uint16_t> indices;
+};
+
+inline constexpr int kPrimitiveCount = 7;
+MeshData build_mesh(Primitive p);
+
+}  // namespace recess::desktop
