@@ -44,6 +44,9 @@ bool Routine::promise_type::ChildAwaiter::await_suspend(handle_type) noexcept {
   child.promise().slot = slot;
   started = s->handle_of(slot);
   s->run(slot);
+  // The child may have stopped this routine (its object went inactive): stay suspended, so that
+  // run() ends it here rather than letting its body go on past the await.
+  if (s->entries_[parent_slot].stop_requested) return true;
   if (!s->running(started)) return false;  // ended without waiting: go straight on
   auto& c = s->entries_[slot];
   c.waiter = parent_slot;
@@ -90,8 +93,26 @@ std::uint32_t RoutineScheduler::allocate(Routine::handle_type coro, const Compon
   return slot;
 }
 
+RoutineHandle RoutineScheduler::start(Component& owner, Routine routine) {
+  Routine::handle_type coro = routine.release();
+  if (!coro) return {};
+  const std::uint32_t slot = allocate(coro, owner);
+  coro.promise().scheduler = this;
+  coro.promise().slot = slot;
+  const RoutineHandle h = handle_of(slot);
+  run(slot);
+  return h;
+}
+
 RoutineHandle RoutineScheduler::handle_of(std::uint32_t slot) const {
   return {const_cast<RoutineScheduler*>(this), slot, entries_[slot].generation};
+}
+
+std::size_t RoutineScheduler::live_count() const {
+  std::size_t n = 0;
+  for (std::size_t slot = 1; slot < entries_.size(); ++slot)
+    n += entries_[slot].state != State::Free && entries_[slot].state != State::Done ? 1 : 0;
+  return n;
 }
 
 bool RoutineScheduler::running(const RoutineHandle& h) const {

@@ -25,7 +25,8 @@ class RoutineScheduler {
   void stop_owner(const Component& owner);
   void stop_all();
   bool running(const RoutineHandle& h) const;
-  std::size_t live_count() const { return order_.size(); }
+  // Routines started and not yet ended (order_ keeps ended ones until the next compaction).
+  std::size_t live_count() const;
 
  private:
   friend struct Routine::promise_type;
