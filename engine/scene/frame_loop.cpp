@@ -63,7 +63,7 @@ void FrameLoop::frame(double now, const InputSnapshot& input) {
       scene->run_starts();
       scene->run_updates();
       scene->routines().resume_due();
-      scene->tweens().advance(static_cast<float>(dt));
+      scene->tweens().advance(dt);
       scene->collect_garbage();
     }
   } else {

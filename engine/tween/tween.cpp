@@ -1,5 +1,6 @@
 #include "engine/tween/tween.h"
 
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
@@ -7,8 +8,22 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 namespace recess {
+
+namespace {
+void report_tween_error(const Ref<GameObject>& owner, bool delayed_call, const char* action,
+                        const char* what) {
+  std::string line = delayed_call ? "delayed call" : "tween";
+  line += ".";
+  line += action;
+  if (const GameObject* o = owner.get()) line += " on \"" + o->name() + "\"";
+  line += ": ";
+  line += what;
+  log::error(line);
+}
+}  // namespace
 
 TweenManager::Data* Tween::data() const { return m_ ? m_->get(slot_, gen_) : nullptr; }
 
@@ -67,7 +82,26 @@ Tween TweenManager::add(Data d) {
   return Tween(this, slot, slots_[slot].generation);
 }
 
-void TweenManager::advance(float dt) {
+namespace {
+// Runs one tween action; on a throw, logs it with the owner's name and returns false. The
+// owner is copied first: an action may add tweens and move the slot it came from.
+template <class F>
+bool guarded_action(const TweenManager::Data& d, const char* what, F&& f) {
+  const Ref<GameObject> owner = d.owner;
+  const bool delayed = d.delayed_call;
+  try {
+    f();
+    return true;
+  } catch (const std::exception& e) {
+    report_tween_error(owner, delayed, what, e.what());
+  } catch (...) {
+    report_tween_error(owner, delayed, what, "unknown error");
+  }
+  return false;
+}
+}  // namespace
+
+void TweenManager::advance(double dt) {
   const std::uint64_t frame = Time::frame_count();
   scratch_.assign(order_.begin(), order_.end());
   for (std::uint32_t slot : scratch_) {
@@ -83,14 +117,14 @@ void TweenManager::advance(float dt) {
       if (d->elapsed >= delay - Time::kEpsilon) {
         d->live = false;
         auto f = std::move(d->complete);
-        if (f) f();
+        if (f) guarded_action(*d, "call", f);
       }
       continue;
     }
     if (d->elapsed < delay - Time::kEpsilon) continue;
     if (!d->started) {
       d->started = true;
-      if (d->begin) d->begin();
+      if (d->begin && !guarded_action(*d, "begin", d->begin)) slots_[slot].live = false;
       d = &slots_[slot];
       if (!d->live) continue;
     }
@@ -109,10 +143,11 @@ void TweenManager::advance(float dt) {
     const float t = done ? 1.0f : static_cast<float>(length > 0 ? run / length : 1.0);
     const float leg = d->ping_pong && !d->forward ? 1.0f - t : t;
     const float eased = evaluate(d->ease, leg);
-    if (d->apply) d->apply(eased);
+    if (d->apply && !guarded_action(*d, "apply", [&] { d->apply(eased); })) slots_[slot].live = false;
     d = &slots_[slot];
     if (!d->live) continue;
-    if (d->update) d->update(eased);
+    if (d->update && !guarded_action(*d, "on_update", [&] { d->update(eased); }))
+      slots_[slot].live = false;
     d = &slots_[slot];
     if (!d->live) continue;
     if (done) {
@@ -121,7 +156,7 @@ void TweenManager::advance(float dt) {
       d->begin = nullptr;
       d->apply = nullptr;
       d->update = nullptr;
-      if (f) f();
+      if (f) guarded_action(*d, "on_complete", f);
     }
   }
   // Release finished slots, keeping the start order of the rest.
@@ -187,7 +222,10 @@ Tween lerp_tween(GameObject& o, float duration, std::function<V()> read, V to,
   auto from = std::make_shared<V>();
   TweenManager::Data d = base(o, duration);
   d.begin = [from, read = std::move(read)] { *from = read(); };
-  d.apply = [from, to, write = std::move(write)](float e) { write(*from + (to - *from) * e); };
+  // The last frame lands on the target itself: from + (to - from) * 1 is not always `to`.
+  d.apply = [from, to, write = std::move(write)](float e) {
+    write(e == 1.0f ? to : *from + (to - *from) * e);
+  };
   return o.scene().tweens().add(std::move(d));
 }
 

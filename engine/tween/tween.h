@@ -7,7 +7,8 @@
 // 1e-6 s of its length), then runs its on-complete. Time left over past the delay counts, so
 // chained tweens end exactly on time. cancel(object) drops the object's tweens without running
 // their on-completes and leaves delayed calls alone. A tween whose object is destroyed is
-// dropped silently.
+// dropped silently. An action that throws is logged with the object's name and its tween is
+// dropped; the frame goes on.
 //
 //   tween::move_local(obj, {0, 2, 0}, 0.5f).ease(Ease::OutBack).delay(1).on_complete(f);
 #pragma once
@@ -56,7 +57,9 @@ class TweenManager {
   TweenManager& operator=(const TweenManager&) = delete;
 
   Tween add(Data d);
-  void advance(float dt);
+  // dt in double: summing float frame times drifts by more than the 1e-6 s end tolerance over
+  // long tweens (a 100 s tween at 50 fps ended a frame late).
+  void advance(double dt);
   void cancel(const GameObject& owner);
   bool is_tweening(const GameObject& owner) const;
   void clear();
