@@ -70,8 +70,11 @@ Quat look_rotation(Vec3 forward, Vec3 up) {
 }
 
 float angle(const Quat& a, const Quat& b) {
-  const float d = std::min(std::fabs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f);
-  return 2.0f * std::acos(d) * kRadToDeg;
+  // atan2 of the difference rotation's halves: acos of a dot product near 1 cannot tell apart
+  // angles under about 0.06 degrees in float.
+  const Quat d = glm::inverse(glm::normalize(a)) * glm::normalize(b);
+  const float s = glm::length(Vec3(d.x, d.y, d.z));
+  return 2.0f * std::atan2(s, std::fabs(d.w)) * kRadToDeg;
 }
 
 Quat rotate_towards(const Quat& from, const Quat& to, float max_degrees) {
