@@ -1,0 +1,91 @@
+// Ray casts over the world's Bullet objects, filtered by layer mask and trigger flag.
+// An unbounded ray is clipped to the world's bounds: Bullet works on a segment, and one a
+// million metres long would cost the hit distance its millimetres.
+// Depends on the world (engine/physics/world.h).
+#include "engine/physics/world.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace recess::physics_detail {
+
+namespace {
+
+Vec3 to_vec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btVector3 bt(Vec3 v) { return {v.x, v.y, v.z}; }
+
+struct RayFilter {
+  std::uint32_t mask;
+  bool hit_triggers;
+  bool accepts(const btBroadphaseProxy* proxy) const {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const auto* a = o ? static_cast<const Actor*>(o->getUserPointer()) : nullptr;
+    if (!a || !a->collider->is_active_and_enabled()) return false;
+    if (!((mask >> a->desc.layer) & 1u)) return false;
+    return hit_triggers || !a->desc.trigger;
+  }
+};
+
+struct Closest : btCollisionWorld::ClosestRayResultCallback {
+  RayFilter filter;
+  Closest(const btVector3& from, const btVector3& to, RayFilter f)
+      : ClosestRayResultCallback(from, to), filter(f) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.accepts(proxy); }
+};
+
+struct All : btCollisionWorld::AllHitsRayResultCallback {
+  RayFilter filter;
+  All(const btVector3& from, const btVector3& to, RayFilter f)
+      : AllHitsRayResultCallback(from, to), filter(f) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.accepts(proxy); }
+};
+
+RaycastHit make_hit(const btCollisionObject* o, float fraction, const btVector3& normal,
+                    Vec3 origin, Vec3 dir, float length) {
+  RaycastHit h;
+  const auto* a = static_cast<const Actor*>(o->getUserPointer());
+  h.distance = fraction * length;
+  h.point = origin + dir * h.distance;
+  h.normal = glm::normalize(to_vec(normal));
+  h.collider = a->ref;
+  h.game_object = Ref<GameObject>(&a->collider->game_object());
+  return h;
+}
+
+}  // namespace
+
+std::vector<RaycastHit> World::raycast(Vec3 origin, Vec3 direction, float max_distance,
+                                       std::uint32_t mask, bool hit_triggers, bool all) {
+  std::vector<RaycastHit> out;
+  const float len = glm::length(direction);
+  if (!(len > 1e-12f) || !(max_distance > 0) || actors_.empty()) return out;
+  const Vec3 dir = direction / len;
+  btVector3 lo, hi;
+  broadphase_.getBroadphaseAabb(lo, hi);
+  float reach = 0;
+  for (int i = 0; i < 8; ++i) {
+    const Vec3 corner{i & 1 ? hi.x() : lo.x(), i & 2 ? hi.y() : lo.y(), i & 4 ? hi.z() : lo.z()};
+    reach = std::max(reach, glm::length(corner - origin));
+  }
+  const float length = std::min(max_distance, reach + 1.0f);
+  const btVector3 from = bt(origin), to = bt(origin + dir * length);
+  const RayFilter filter{mask, hit_triggers};
+  if (!all) {
+    Closest cb(from, to, filter);
+    world_.rayTest(from, to, cb);
+    if (cb.hasHit())
+      out.push_back(make_hit(cb.m_collisionObject, cb.m_closestHitFraction, cb.m_hitNormalWorld,
+                             origin, dir, length));
+    return out;
+  }
+  All cb(from, to, filter);
+  world_.rayTest(from, to, cb);
+  for (int i = 0; i < cb.m_collisionObjects.size(); ++i)
+    out.push_back(make_hit(cb.m_collisionObjects[i], cb.m_hitFractions[i], cb.m_hitNormalWorld[i],
+                           origin, dir, length));
+  std::stable_sort(out.begin(), out.end(),
+                   [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  return out;
+}
+
+}  // namespace recess::physics_detail
