@@ -1,7 +1,7 @@
 // The engine's primitive meshes as triangle lists, built once on the CPU at the unit sizes that
 // engine/fx/mesh_renderer.h promises: cube 1 m, sphere and disc 1 m across, capsule and cylinder
 // 1 m across and 2 m tall along Y, plane 10 x 10 m and disc lying in XZ facing +Y, card 1 x 1 m
-// in XZ and 0.01 m thin.
+// in XY and 0.01 m thin along Z (a banknote or playing card standing face to the camera).
 // Triangles wind counter-clockwise seen from outside when the coordinates are read right-handed;
 // the renderer's mirror into GL clip space turns that into clockwise fronts.
 #pragma once

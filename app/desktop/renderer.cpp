@@ -10,10 +10,12 @@
 #include "engine/core/log.h"
 #include "engine/fx/mesh_renderer.h"
 #include "engine/fx/particles.h"
+#include "engine/fx/surface_painter.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/joystick.h"
 #include "engine/ui/ui.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -471,6 +473,19 @@ void Renderer::draw_world_batch(Scene& scene, const Camera& cam, const Mat4& vie
       add_quad(a - side, a + side, b + side, b - side, {0, 0}, {1, 1}, line->color, solid);
     }
   }
+  // Painted marks: discs lying on their surface, lifted a hair to stay clear of it in depth.
+  const Vec4 disc{static_cast<float>(BatchKind::Circle), 0, 1, 1};
+  for (PaintSurface* surface : scene.find_objects_of_type<PaintSurface>()) {
+    const Quat r = surface->transform().rotation();
+    const Vec3 n = r * kUp, u = r * kRight, v = r * kForward;
+    auto mark = [&](const PaintMark& m) {
+      const Vec3 c = m.position + n * 0.002f;
+      const Vec3 du = u * m.radius, dv = v * m.radius;
+      add_quad(c - du - dv, c + du - dv, c + du + dv, c - du + dv, {0, 0}, {1, 1}, m.color, disc);
+    };
+    for (const PaintMark& m : surface->marks()) mark(m);
+    if (surface->preview()) mark(*surface->preview());
+  }
   for (WorldText* label : scene.find_objects_of_type<WorldText>()) {
     if (label->text.empty()) continue;
     Vec2 size;
@@ -587,6 +602,20 @@ void Renderer::draw_ui(Scene& scene, int w, int h) {
     for (int i = 0; i < o.child_count(); ++i) self(self, *o.child(i), false);
   };
   for (Canvas* c : canvases) visit(visit, c->game_object(), true);
+  // A joystick whose base and handle carry no images of their own still shows where it is held.
+  for (Joystick* j : scene.find_objects_of_type<Joystick>()) {
+    const auto draw_disc = [&](const GameObject* o, float diameter, BatchKind kind, Color c) {
+      if (!o || !o->active_in_hierarchy() || o->get_component<Image>()) return;
+      const auto r = ui::screen_rect(*o);
+      if (!r) return;
+      c.a *= ui::effective_alpha(*o);
+      const Vec2 lo = r->center - Vec2{diameter / 2}, hi = r->center + Vec2{diameter / 2};
+      add_quad({lo.x, lo.y, 0}, {hi.x, lo.y, 0}, {hi.x, hi.y, 0}, {lo.x, hi.y, 0}, {0, 0}, {1, 1}, c,
+               {static_cast<float>(kind), 0, 1, 1});
+    };
+    draw_disc(j->base.get(), j->radius * 2 * k, BatchKind::Ring, {1, 1, 1, 0.6f});
+    draw_disc(j->handle.get(), j->radius * 0.9f * k, BatchKind::Circle, {1, 1, 1, 0.85f});
+  }
   const Mat4 ortho = glm::ortho(0.0f, static_cast<float>(w), 0.0f, static_cast<float>(h), -1.0f, 1.0f);
   flush_batch(ortho, false);
 }

@@ -1,0 +1,94 @@
+// The synthesized clips and the mixer's following of audio sources (play, restart, stop,
+// volume, the enable flag, inactive objects). The mixer runs on SDL's dummy audio driver, so
+// no sound card is needed.
+#include "app/desktop/audio.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+using namespace recess;
+
+TEST(Clips, EachGameClipIsAudibleBoundedAndAsLongAsTheEngineSays) {
+  for (const char* name : {"gunshot", "click", "whoosh", "break", "crack", "win", "lose", "count", "music"}) {
+    const auto s = desktop::synthesize_clip(name, 8000);
+    EXPECT_EQ(s.size(), static_cast<std::size_t>(AudioSource::clip_length(name) * 8000)) << name;
+    float peak = 0;
+    for (float v : s) {
+      ASSERT_TRUE(std::isfinite(v)) << name;
+      peak = std::max(peak, std::abs(v));
+    }
+    EXPECT_GT(peak, 0.05f) << name;
+    EXPECT_LE(peak, 1.0f) << name;
+  }
+  // Distinct events sound distinct: the first 0.1 s differ.
+  const auto a = desktop::synthesize_clip("gunshot", 8000), b = desktop::synthesize_clip("click", 8000);
+  double diff = 0;
+  for (int i = 0; i < 800; ++i) diff += std::abs(a[static_cast<std::size_t>(i)] - b[static_cast<std::size_t>(i)]);
+  EXPECT_GT(diff, 10);
+}
+
+class MixerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SceneManager::get().set_build_list({{"Sound", [this](Scene& s) {
+      GameObject& o = s.create("Speaker");
+      source = &o.add_component<AudioSource>();
+      source->clip = "music";
+      source->loop = true;
+      object = &o;
+    }}});
+    SceneManager::get().load_now(0);
+    ASSERT_TRUE(mixer.open());
+  }
+  void TearDown() override {
+    SceneManager::get().unload();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  void sync() { mixer.sync(SceneManager::get().active()); }
+
+  desktop::Mixer mixer;
+  AudioSource* source = nullptr;
+  GameObject* object = nullptr;
+};
+
+TEST_F(MixerTest, PlayStopRestartAndDisableDriveTheVoice) {
+  sync();
+  EXPECT_EQ(mixer.voices(), 0);
+  source->play();
+  sync();
+  EXPECT_EQ(mixer.voices(), 1);
+  source->play();  // a restart replaces the voice, never doubles it
+  sync();
+  EXPECT_EQ(mixer.voices(), 1);
+  source->stop();
+  sync();
+  EXPECT_EQ(mixer.voices(), 0);
+
+  source->play();
+  sync();
+  source->set_enabled(false);
+  sync();
+  EXPECT_EQ(mixer.voices(), 0);
+  source->play();  // a disabled source is deaf to play
+  sync();
+  EXPECT_EQ(mixer.voices(), 0);
+
+  source->set_enabled(true);
+  source->play();
+  sync();
+  EXPECT_EQ(mixer.voices(), 1);
+  object->set_active(false);
+  sync();
+  EXPECT_EQ(mixer.voices(), 0);
+}
+
+}  // namespace
