@@ -1,0 +1,215 @@
+// Device-dependent quality, the small display behaviours, and the dormant player record.
+#include "engine/core/log.h"
+#include "engine/scene/game_object.h"
+#include "engine/services/data_folder.h"
+#include "engine/services/device.h"
+#include "engine/services/rendering_settings.h"
+#include "engine/ui/ui.h"
+#include "game/shell/ios_setter.h"
+#include "game/shell/player_data.h"
+#include "game/shell/ram_optimizer.h"
+#include "game/shell/save_system.h"
+#include "game/shell/ui_rotater.h"
+#include "support/scene_fixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace recess;
+namespace fs = std::filesystem;
+
+class DeviceQualityTest : public test_support::SceneFixture {};
+
+TEST_F(DeviceQualityTest, QualityLevelFollowsSystemMemoryBands) {
+  struct Band {
+    int megabytes;
+    int level;
+  };
+  const Band bands[] = {
+      {-5, 0},   {0, 0},    {1024, 0}, {1025, 1}, {2048, 1}, {2049, 1},
+      {3071, 1}, {3072, 2}, {4095, 2}, {4096, 2}, {6143, 2}, {6144, 4}, {32768, 4},
+  };
+  for (const Band& b : bands) {
+    device::ScopedScriptedDevice fake(b.megabytes, 768);
+    rendering::set_quality_level(5);  // whatever the level was, the start replaces it
+    game::RamOptimizer* r = nullptr;
+    load({{"Quality", [&](Scene& s) { r = &s.create("Ram").add_component<game::RamOptimizer>(); }}});
+    step();
+    EXPECT_EQ(rendering::quality_level(), b.level) << b.megabytes << " MB";
+    EXPECT_TRUE(rendering::expensive_changes_applied());
+    EXPECT_EQ(r->deviceMem, b.megabytes);
+    EXPECT_EQ(r->deviceVRam, 768);
+    // Chosen once: later memory reports change nothing.
+    fake->set_system_memory_mb(512);
+    step(3);
+    EXPECT_EQ(rendering::quality_level(), b.level) << b.megabytes << " MB";
+  }
+  rendering::reset();
+}
+
+TEST_F(DeviceQualityTest, IosSetterAppliesTheAndroidArtworkEvenWhenBothAreSet) {
+  game::IosSetter* setter = nullptr;
+  Image* image = nullptr;
+  load({{"Enter", [&](Scene& s) {
+           GameObject& o = s.create("EnterImage");
+           image = &o.add_component<Image>();
+           image->sprite = "placeholder";
+           setter = &o.add_component<game::IosSetter>();
+           setter->iosText = "enter_ios";
+           setter->androidText = "enter_android";
+         }}});
+  step();
+  EXPECT_EQ(image->sprite, "enter_android");
+  EXPECT_EQ(setter->enterImage.get(), image);
+}
+
+TEST_F(DeviceQualityTest, UIRotaterTurnsAboutTheWorldVerticalAt250DegreesPerSecondAtAnyFrameRate) {
+  for (double fps : {30.0, 60.0, 120.0}) {
+    fps_ = fps;
+    frame_ = 0;
+    loop_ = FrameLoop{};
+    Time::reset();
+    GameObject* o = nullptr;
+    load({{"Spin", [&](Scene& s) {
+             o = &s.create("Loader");
+             o->transform().set_euler_angles({30, 0, 0});  // tilted: the turn is still about world Y
+             o->add_component<game::UIRotater>();
+           }}});
+    step(1);  // the first frame has no elapsed time
+    run_seconds(0.4);  // 100 degrees
+    const Quat expected = angle_axis(100, kUp) * euler(30, 0, 0);
+    EXPECT_LT(angle(o->transform().rotation(), expected), 0.05f) << fps << " fps";
+  }
+}
+
+class PlayerRecordTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_folder_ = data_folder::path();
+    folder_ = fs::temp_directory_path() /
+              ("recess_record_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    data_folder::set(folder_);
+    log::set_stderr(false);
+    sink_ = log::add_sink([this](log::Level, std::string_view t) { logs_.emplace_back(t); });
+  }
+  void TearDown() override {
+    log::remove_sink(sink_);
+    log::set_stderr(true);
+    data_folder::set(saved_folder_);
+    fs::remove_all(folder_);
+  }
+  fs::path file() const { return folder_ / "player.fun"; }
+
+  fs::path folder_, saved_folder_;
+  std::vector<std::string> logs_;
+  int sink_ = 0;
+};
+
+TEST_F(PlayerRecordTest, SavePathIsTheDataFolderFollowedBySlashPlayerFun) {
+  EXPECT_EQ(game::SaveSystem::SavePath(), folder_.string() + "/player.fun");
+}
+
+TEST_F(PlayerRecordTest, LoadWithoutAFileLeavesAnEmptyOneAndWarnsOnlyOnce) {
+  game::SaveSystem::LoadPlayer();
+  ASSERT_TRUE(fs::exists(file()));
+  EXPECT_EQ(fs::file_size(file()), 0u);
+  ASSERT_EQ(logs_.size(), 1u);
+  EXPECT_EQ(logs_[0], "Save file not found in" + folder_.string() + "/player.fun");
+
+  game::SaveSystem::LoadPlayer();
+  EXPECT_EQ(logs_.size(), 1u) << "the second load finds the file";
+  EXPECT_TRUE(fs::exists(file()));
+}
+
+TEST_F(PlayerRecordTest, LoadCreatesTheDataFolderOnAFirstLaunch) {
+  fs::remove_all(folder_);
+  game::SaveSystem::LoadPlayer();
+  EXPECT_TRUE(fs::exists(file()));
+}
+
+TEST_F(PlayerRecordTest, DeleteRemovesTheFileAndWithoutOneDoesNothing) {
+  game::SaveSystem::DeleteData();
+  EXPECT_FALSE(fs::exists(file()));
+  EXPECT_TRUE(logs_.empty());
+  EXPECT_TRUE(fs::is_empty(folder_));
+
+  game::SaveSystem::SaveData();
+  ASSERT_TRUE(fs::exists(file()));
+  game::SaveSystem::DeleteData();
+  EXPECT_FALSE(fs::exists(file()));
+}
+
+TEST_F(PlayerRecordTest, SaveReplacesWhateverFileWasThere) {
+  std::ofstream(file()) << "an older record";
+  game::SaveSystem::SaveData();
+  EXPECT_EQ(fs::file_size(file()), 0u);
+}
+
+TEST_F(PlayerRecordTest, NewRecordHoldsTheDefaults) {
+  const game::PlayerData d;
+  EXPECT_TRUE(d.soundValue);
+  EXPECT_TRUE(d.musicValue);
+  EXPECT_EQ(d.punchValuePref, 1.0f);
+  EXPECT_EQ(d.goldValuePref, 3);
+  EXPECT_EQ(d.goldInfo, 0);
+  EXPECT_EQ(d.levelInfo, 0);
+  EXPECT_EQ(d.boxLevelInfo, 1);
+  EXPECT_EQ(d.goldLevelInfo, 1);
+  EXPECT_EQ(d.goldLevelUpInfo, 100);
+  EXPECT_EQ(d.boxLevelUpInfo, 100);
+  EXPECT_EQ(d.lastEpisode, -1);
+  EXPECT_EQ(d.lastEpisodePref, -1);
+  EXPECT_EQ(d.skyboxInfo, 5);
+  EXPECT_TRUE(d.vibrate);
+  EXPECT_FALSE(fs::exists(file())) << "making a record saves nothing";
+}
+
+TEST_F(PlayerRecordTest, EverySetterWritesItsOwnFieldAndSaves) {
+  struct Setter {
+    const char* name;
+    void (*call)(game::PlayerData&);
+    bool (*changed)(const game::PlayerData&);
+  };
+  const Setter setters[] = {
+      {"musicControlsToggle", [](game::PlayerData& d) { d.musicControlsToggle(false); }, [](const game::PlayerData& d) { return !d.musicValue; }},
+      {"soundControlsToggle", [](game::PlayerData& d) { d.soundControlsToggle(false); }, [](const game::PlayerData& d) { return !d.soundValue; }},
+      {"PunchValueData", [](game::PlayerData& d) { d.PunchValueData(2.5f); }, [](const game::PlayerData& d) { return d.punchValuePref == 2.5f; }},
+      {"GoldValueData", [](game::PlayerData& d) { d.GoldValueData(7); }, [](const game::PlayerData& d) { return d.goldValuePref == 7; }},
+      {"SetGold", [](game::PlayerData& d) { d.SetGold(7); }, [](const game::PlayerData& d) { return d.goldInfo == 7; }},
+      {"SetLevel", [](game::PlayerData& d) { d.SetLevel(7); }, [](const game::PlayerData& d) { return d.levelInfo == 7; }},
+      {"SetBoxLevelUpInfo", [](game::PlayerData& d) { d.SetBoxLevelUpInfo(7); }, [](const game::PlayerData& d) { return d.boxLevelUpInfo == 7; }},
+      {"SetGoldLevelUpInfo", [](game::PlayerData& d) { d.SetGoldLevelUpInfo(7); }, [](const game::PlayerData& d) { return d.goldLevelUpInfo == 7; }},
+      {"SetBoxLevelInfo", [](game::PlayerData& d) { d.SetBoxLevelInfo(7); }, [](const game::PlayerData& d) { return d.boxLevelInfo == 7; }},
+      {"SetGoldLevelInfo", [](game::PlayerData& d) { d.SetGoldLevelInfo(7); }, [](const game::PlayerData& d) { return d.goldLevelInfo == 7; }},
+      {"SetLastEpisode", [](game::PlayerData& d) { d.SetLastEpisode(7); }, [](const game::PlayerData& d) { return d.lastEpisode == 7; }},
+      {"SetLastEpisodePref", [](game::PlayerData& d) { d.SetLastEpisodePref(7); }, [](const game::PlayerData& d) { return d.lastEpisodePref == 7; }},
+      {"SetSkyBox", [](game::PlayerData& d) { d.SetSkyBox(7); }, [](const game::PlayerData& d) { return d.skyboxInfo == 7; }},
+      {"SetVibrate", [](game::PlayerData& d) { d.SetVibrate(false); }, [](const game::PlayerData& d) { return !d.vibrate; }},
+  };
+  const game::PlayerData fresh;
+  for (const Setter& s : setters) {
+    fs::remove(file());
+    game::PlayerData d;
+    s.call(d);
+    EXPECT_TRUE(s.changed(d)) << s.name;
+    EXPECT_FALSE(s.changed(fresh)) << s.name;
+    // Exactly one field differs from a new record.
+    int differing = (d.soundValue != fresh.soundValue) + (d.musicValue != fresh.musicValue) +
+                    (d.punchValuePref != fresh.punchValuePref) + (d.goldValuePref != fresh.goldValuePref) +
+                    (d.goldInfo != fresh.goldInfo) + (d.levelInfo != fresh.levelInfo) +
+                    (d.boxLevelInfo != fresh.boxLevelInfo) + (d.goldLevelInfo != fresh.goldLevelInfo) +
+                    (d.goldLevelUpInfo != fresh.goldLevelUpInfo) + (d.boxLevelUpInfo != fresh.boxLevelUpInfo) +
+                    (d.lastEpisode != fresh.lastEpisode) + (d.lastEpisodePref != fresh.lastEpisodePref) +
+                    (d.skyboxInfo != fresh.skyboxInfo) + (d.vibrate != fresh.vibrate);
+    EXPECT_EQ(differing, 1) << s.name;
+    EXPECT_TRUE(fs::exists(file())) << s.name << " saves";
+  }
+}
+
+}  // namespace
