@@ -111,6 +111,7 @@ Gap capsule_gap(const Solid& s, Vec3 a, Vec3 b, float r) {
 }
 
 MoverHit World::move(CharacterMover& m, Vec3 displacement) {
+  refresh_fresh();
   Transform& tr = m.transform();
   const float r = std::max(m.radius, 1e-4f);
   const float hs = std::max(0.0f, 0.5f * m.height - r);

@@ -56,6 +56,7 @@ RaycastHit make_hit(const btCollisionObject* o, float fraction, const btVector3&
 
 std::vector<RaycastHit> World::raycast(Vec3 origin, Vec3 direction, float max_distance,
                                        std::uint32_t mask, bool hit_triggers, bool all) {
+  refresh_fresh();
   std::vector<RaycastHit> out;
   const float len = glm::length(direction);
   if (!(len > 1e-12f) || !(max_distance > 0) || actors_.empty()) return out;

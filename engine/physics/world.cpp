@@ -132,6 +132,7 @@ void World::add(Collider& c) {
   actors_.push_back(std::move(owned));
   a.desc = describe(a);
   build(a);
+  fresh_.emplace_back(&c);
   // Other colliders of the object may just have lost or gained the body.
   for (auto& other : actors_)
     if (other.get() != &a && &other->collider->game_object() == &c.game_object()) {
@@ -142,6 +143,23 @@ void World::add(Collider& c) {
         build(*other);
       }
     }
+}
+
+void World::refresh(Actor& a) {
+  const Desc d = describe(a);
+  if (d == a.desc) return;
+  unbuild(a);
+  a.desc = d;
+  build(a);
+}
+
+void World::refresh_fresh() {
+  if (fresh_.empty()) return;
+  std::vector<Ref<Collider>> fresh;
+  fresh.swap(fresh_);
+  for (const Ref<Collider>& r : fresh)
+    if (Collider* c = r.get())
+      if (c->actor_) refresh(*c->actor_);
 }
 
 void World::remove(Collider& c) {
@@ -484,6 +502,7 @@ void World::place(Actor& a, Vec3 pos, Quat rot) {
 }
 
 int World::sync_in(float dt) {
+  fresh_.clear();
   int substeps = 1;
   for (std::size_t i = 0; i < actors_.size(); ++i) {
     Actor& a = *actors_[i];
@@ -605,6 +624,8 @@ void World::sync_out() {
 
 void World::step(float dt) {
   const int n = sync_in(dt);
+  for (auto& p : actors_)
+    if (p->rigid) p->pre_velocity = to_vec(p->rigid->getLinearVelocity());
   const float sub = dt / static_cast<float>(n);
   for (int i = 0; i < n; ++i) {
     const float f = static_cast<float>(i + 1) / static_cast<float>(n);
@@ -678,8 +699,12 @@ void World::collect_pairs() {
   for (int i = 0; i < n; ++i) {
     const btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
     bool touching = false;
-    for (int k = 0; k < m->getNumContacts() && !touching; ++k)
-      touching = m->getContactPoint(k).getDistance() < kTouching;
+    // A contact the solver pushed on counts too: Bullet's speculative contacts stop a falling
+    // body a step before the shapes meet, and its impact speed is only known in that step.
+    for (int k = 0; k < m->getNumContacts() && !touching; ++k) {
+      const btManifoldPoint& pt = m->getContactPoint(k);
+      touching = pt.getDistance() < kTouching || pt.getAppliedImpulse() > 0;
+    }
     if (!touching) continue;
     Actor* a = actor_of(m->getBody0());
     Actor* b = actor_of(m->getBody1());
@@ -720,9 +745,7 @@ Collision World::make_collision(const Pair& p, bool for_a) const {
     c.contacts.push_back({to_vec(self_is_0 ? pt.getPositionWorldOnB() : pt.getPositionWorldOnA()),
                           self_is_0 ? n : -n, pt.getDistance()});
   }
-  auto velocity = [](const Actor* a) {
-    return a && a->rigid ? to_vec(a->rigid->getLinearVelocity()) : Vec3(0);
-  };
+  auto velocity = [](const Actor* a) { return a && a->rigid ? a->pre_velocity : Vec3(0); };
   c.relative_velocity = velocity(self->actor_) - velocity(other->actor_);
   return c;
 }

@@ -83,6 +83,7 @@ struct Actor {
   btRigidBody* rigid = nullptr;
   btDbvtNode* leaf = nullptr;
 
+  Vec3 pre_velocity{0, 0, 0};  // before this step's contacts changed it
   Vec3 pos{0, 0, 0};  // the object's world pose as last read or written
   Quat rot{1, 0, 0, 0};
   Vec3 kin_from{0, 0, 0}, kin_to{0, 0, 0};
@@ -158,6 +159,9 @@ class World {
   void deliver(const Event& e, const Ref<Collider>& receiver, const Ref<Collider>& other,
                const Collision& c);
   void drop_pairs(std::uint64_t id);
+  // Builders set a collider's fields after adding it; queries before the first step must see them.
+  void refresh_fresh();
+  void refresh(Actor& a);
   void candidates(Vec3 lo, Vec3 hi, std::vector<Actor*>& out);
 
   Scene& scene_;
@@ -174,6 +178,7 @@ class World {
   std::vector<Pair> pairs_;
   std::vector<Pair> current_;
   std::vector<Actor*> scratch_;
+  std::vector<Ref<Collider>> fresh_;
 };
 
 }  // namespace recess::physics_detail
