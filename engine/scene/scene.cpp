@@ -58,7 +58,25 @@ void Scene::end_build() {
     if (!c->destroyed_ && c->object_->active_in_hierarchy()) activate(*c);
 }
 
-void Scene::register_component(Component& c) { components_.push_back(&c); }
+void Scene::register_component(Component& c) {
+  components_.push_back(&c);
+  ++registrations_;
+}
+
+bool Scene::known_absent(const std::type_info& type) const {
+  for (const auto& [t, at] : absent_types_)
+    if (t == type) return at == registrations_;
+  return false;
+}
+
+void Scene::note_absent(const std::type_info& type) const {
+  for (auto& [t, at] : absent_types_)
+    if (t == type) {
+      at = registrations_;
+      return;
+    }
+  absent_types_.emplace_back(type, registrations_);
+}
 
 void Scene::queue_start(Component& c) {
   if (!c.started_) to_start_.push_back(&c);

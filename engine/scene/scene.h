@@ -102,6 +102,13 @@ class Scene {
 
  private:
   void destroy_tree(GameObject& object);
+  // Searches run every frame (the joystick's, from step 1) for types most scenes do not have;
+  // a dynamic_cast per component each frame cost more than all the per-frame hooks. A type
+  // no component could be cast to is remembered until the next component is added.
+  bool known_absent(const std::type_info& type) const;
+  void note_absent(const std::type_info& type) const;
+  template <class T>
+  bool none_of_type() const;
 
   std::string name_;
   int build_index_;
@@ -114,25 +121,38 @@ class Scene {
   std::vector<std::type_index> system_types_;
   RoutineScheduler routines_;
   std::unique_ptr<TweenManager> tweens_;
+  mutable std::vector<std::pair<std::type_index, std::uint64_t>> absent_types_;
+  std::uint64_t registrations_ = 0;
   int building_ = 0;
   bool garbage_ = false;
   bool tearing_down_ = false;
 };
 
 template <class T>
+bool Scene::none_of_type() const {
+  for (Component* c : components_)
+    if (dynamic_cast<T*>(c)) return false;
+  return true;
+}
+
+template <class T>
 T* Scene::find_object_of_type() const {
+  if (known_absent(typeid(T))) return nullptr;
   for (Component* c : components_)
     if (c->is_active_and_enabled())
       if (auto* p = dynamic_cast<T*>(c)) return p;
+  if (none_of_type<T>()) note_absent(typeid(T));
   return nullptr;
 }
 
 template <class T>
 std::vector<T*> Scene::find_objects_of_type() const {
   std::vector<T*> out;
+  if (known_absent(typeid(T))) return out;
   for (Component* c : components_)
     if (c->is_active_and_enabled())
       if (auto* p = dynamic_cast<T*>(c)) out.push_back(p);
+  if (out.empty() && none_of_type<T>()) note_absent(typeid(T));
   return out;
 }
 

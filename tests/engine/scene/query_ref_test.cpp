@@ -49,6 +49,26 @@ TEST_F(Queries, FindSkipsInactiveObjectsDisabledAndDestroyedComponents) {
   EXPECT_THAT(ids, ElementsAre(1, 4, 5));
 }
 
+TEST_F(Queries, ASearchThatFoundNothingFindsWhatIsAddedOrActivatedLater) {
+  EXPECT_EQ(scene().find_object_of_type<SubMarker>(), nullptr);
+  EXPECT_TRUE(scene().find_objects_of_type<SubMarker>().empty());
+  GameObject& o = scene().create("Later");
+  o.set_active(false);
+  o.add_component<SubMarker>(8);
+  EXPECT_EQ(scene().find_object_of_type<SubMarker>(), nullptr);
+  step();
+  EXPECT_EQ(scene().find_object_of_type<SubMarker>(), nullptr);
+  o.set_active(true);  // no component added: only the activation changed
+  ASSERT_NE(scene().find_object_of_type<SubMarker>(), nullptr);
+  EXPECT_EQ(scene().find_objects_of_type<Marker>().size(), 1u);
+  scene().destroy(o);
+  step();
+  EXPECT_TRUE(scene().find_objects_of_type<Marker>().empty());
+  scene().create("Again").add_component<Marker>(9);
+  ASSERT_NE(scene().find_object_of_type<Marker>(), nullptr);
+  EXPECT_EQ(scene().find_object_of_type<Marker>()->id, 9);
+}
+
 TEST_F(Queries, TagsNamesAndChildren) {
   GameObject& a = scene().create("Enemy");
   a.set_tag("Enemy");
