@@ -237,16 +237,16 @@ void RoutineScheduler::resume_due() {
 void RoutineScheduler::compact() {
   if (!dirty_) return;
   // A slot freed and reused in the same frame appears twice; keep only its last position.
-  std::vector<std::uint8_t> seen(entries_.size(), 0);
-  std::vector<std::uint32_t> kept;
-  kept.reserve(order_.size());
+  // The scratch buffers are members so that a frame in which routines end allocates nothing.
+  seen_.assign(entries_.size(), 0);
+  kept_.clear();
   for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
-    if (entries_[*it].state == State::Free || seen[*it]) continue;
-    seen[*it] = 1;
-    kept.push_back(*it);
+    if (entries_[*it].state == State::Free || seen_[*it]) continue;
+    seen_[*it] = 1;
+    kept_.push_back(*it);
   }
-  std::reverse(kept.begin(), kept.end());
-  order_.swap(kept);
+  std::reverse(kept_.begin(), kept_.end());
+  order_.swap(kept_);
   dirty_ = false;
 }
 

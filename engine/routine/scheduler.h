@@ -57,6 +57,8 @@ class RoutineScheduler {
   std::vector<Entry> entries_{1};  // slot 0 is never used
   std::vector<std::uint32_t> free_;
   std::vector<std::uint32_t> order_;  // live slots in start order
+  std::vector<std::uint8_t> seen_;    // compaction scratch
+  std::vector<std::uint32_t> kept_;   // compaction scratch
   std::uint32_t running_ = 0;
   bool dirty_ = false;
 };
