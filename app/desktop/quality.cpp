@@ -12,8 +12,8 @@ namespace recess::desktop {
 QualityPreset quality_preset(int level) {
   static constexpr std::array<QualityPreset, kQualityLevels> table{{
       {0.5f, 0, 0, 0.25f},
-      {0.6f, 0, 0, 0.5f},
-      {0.75f, 1024, 1, 0.75f},
+      {0.7f, 0, 0, 0.5f},
+      {0.85f, 1024, 1, 0.75f},
       {1.0f, 1024, 4, 1.0f},
       {1.0f, 2048, 4, 1.0f},
       {1.0f, 2048, 9, 1.0f},

@@ -643,6 +643,7 @@ void Renderer::draw(Scene* scene, int w, int h, const QualityPreset& q, float dt
   // Collect the meshes into instance lists.
   for (auto& kind : lists_)
     for (auto& l : kind) l.clear();
+  for (auto& l : casters_) l.clear();
   Vec3 lo{1e9f}, hi{-1e9f};
   bool any_caster = false;
   for (MeshRenderer* mr : scene->find_objects_of_type<MeshRenderer>()) {
@@ -664,10 +665,13 @@ void Renderer::draw(Scene* scene, int w, int h, const QualityPreset& q, float dt
     if (mr->cast_shadows && mat->color.a > 0.5f && mr->mesh != Primitive::Plane) {
       const Vec3 c = Vec3(model[3]);
       const Vec3 s = t.lossy_scale();
-      // Huge objects (grounds, walls) receive shadows; fitting the map around them wastes it.
-      if (std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)}) < 25) {
-        lo = glm::min(lo, c);
-        hi = glm::max(hi, c);
+      // Huge objects (grounds, walls) only receive: what they would cast falls outside the
+      // ground near the toys, and fitting the map around them wastes its texels.
+      if (std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)}) < 12) {
+        lo = glm::min(lo, c - s);
+        hi = glm::max(hi, c + s);
+        casters_[p].push_back(inst);
+        casters_[p].back().extra = {};
         any_caster = true;
       }
     }
@@ -686,7 +690,7 @@ void Renderer::draw(Scene* scene, int w, int h, const QualityPreset& q, float dt
   const bool shadows = q.shadow_size > 0 && any_caster;
   if (shadows) {
     Vec3 centre = (lo + hi) * 0.5f;
-    float radius = glm::length(hi - lo) * 0.5f + 2.0f;
+    float radius = glm::length(hi - lo) * 0.5f + 0.5f;
     if (radius > 40) {
       centre = cam->transform().position() + cam->transform().forward() * 15.0f;
       radius = 30;
@@ -694,6 +698,17 @@ void Renderer::draw(Scene* scene, int w, int h, const QualityPreset& q, float dt
     const Vec3 up = std::abs(light_dir.y) > 0.95f ? kForward : kUp;
     const Mat4 lview = glm::lookAt(centre - light_dir * (radius * 2), centre, up);
     light_vp = glm::ortho(-radius, radius, -radius, radius, 0.1f, radius * 4) * lview;
+    // A still scene keeps last frame's map: the shadow pass is most of a frame's cost on the
+    // software rasterizer, and the splash and result screens hardly move.
+    std::vector<float> key(glm::value_ptr(light_vp), glm::value_ptr(light_vp) + 16);
+    for (const auto& list : casters_) {
+      key.push_back(static_cast<float>(list.size()));
+      for (const Instance& i : list) key.insert(key.end(), glm::value_ptr(i.model), glm::value_ptr(i.model) + 16);
+    }
+    const bool same = key == shadow_key_ && shadow_key_size_ == shadow_size_;
+    shadow_key_.swap(key);
+    shadow_key_size_ = shadow_size_;
+    if (!same) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
     glViewport(0, 0, shadow_size_, shadow_size_);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -703,8 +718,9 @@ void Renderer::draw(Scene* scene, int w, int h, const QualityPreset& q, float dt
     glPolygonOffset(1.5f, 2.0f);
     glUseProgram(depth_program_);
     glUniformMatrix4fv(uniform(depth_program_, "u_light_vp"), 1, GL_FALSE, glm::value_ptr(light_vp));
-    draw_meshes(lists_[0], depth_program_, false);
+    draw_meshes(casters_, depth_program_, false);
     glDisable(GL_POLYGON_OFFSET_FILL);
+    }
   }
 
   const bool scaled = q.render_scale < 0.999f;

@@ -96,6 +96,9 @@ class Renderer {
   GLuint white_tex_ = 0;
   std::vector<BatchVertex> batch_;
   std::vector<Instance> lists_[3][7];  // opaque, transparent, outlines; per primitive
+  std::vector<Instance> casters_[7];
+  std::vector<float> shadow_key_;  // what the shadow map holds: light and caster matrices
+  int shadow_key_size_ = 0;
   FontAtlas font_;
   bool font_tried_ = false;
   std::unordered_map<const ParticleSystem*, ParticleState> particles_;
