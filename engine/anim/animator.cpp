@@ -42,6 +42,12 @@ GameObject* find_descendant(const GameObject& root, const std::string& name) {
 void Animator::set_controller(ControllerPtr controller) {
   controller_ = std::move(controller);
   params_.clear();
+  // Back to rest first, so the next controller measures its rest pose from the build pose.
+  for (auto& [name, slot] : parts_) {
+    if (!slot.object) continue;
+    slot.object->transform().set_local_position(slot.rest_position);
+    slot.object->transform().set_local_rotation(slot.rest_rotation);
+  }
   parts_.clear();
   current_ = Playback{};
   previous_ = Playback{};

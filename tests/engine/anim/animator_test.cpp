@@ -279,6 +279,14 @@ TEST_F(AnimatorTest, PartsGoBackToRestWhenTheNewStateLeavesThemAlone) {
   a.set_bool("Stop", true);
   step();
   EXPECT_NEAR(angle(arm.transform().local_rotation(), Quat{1, 0, 0, 0}), 0, 0.01f);
+
+  // A new controller taken mid-wave measures its rest pose from the build pose, not the wave's.
+  a.set_bool("Stop", false);
+  a.play("Wave");
+  step(30);
+  a.set_controller(c);
+  step(30);
+  EXPECT_NEAR(euler_angles(arm.transform().local_rotation()).z, 45, 1);
 }
 
 TEST_F(AnimatorTest, CrossfadeBlendsFromTheOldPose) {
