@@ -62,8 +62,11 @@ Gap from_points(Vec3 on_capsule_axis, Vec3 on_solid, float radii) {
 }
 
 Gap box_gap(const Solid& s, Vec3 a, Vec3 b, float r) {
+  // Most level ground and walls are not turned: skip the rotations for them.
+  const bool turned = s.q.w != 1.0f;
   const Quat inv = glm::conjugate(s.q);
-  const Vec3 la = inv * (a - s.c), lb = inv * (b - s.c);
+  const Vec3 la = turned ? inv * (a - s.c) : a - s.c;
+  const Vec3 lb = turned ? inv * (b - s.c) : b - s.c;
   const Vec3 d = lb - la;
   const float dd = glm::dot(d, d);
   // Alternate between the segment and the box: for two convex sets this walks to their
@@ -80,7 +83,7 @@ Gap box_gap(const Solid& s, Vec3 a, Vec3 b, float r) {
   const Vec3 q = glm::clamp(p, -s.half, s.half);
   const Vec3 diff = p - q;
   const float len = glm::length(diff);
-  if (len > 1e-6f) return {len - r, s.q * (diff / len)};
+  if (len > 1e-6f) return {len - r, turned ? s.q * (diff / len) : diff / len};
   // The axis is inside the box: push out through the nearest face.
   int axis = 0;
   float depth = s.half.x - std::fabs(p.x);
@@ -130,9 +133,17 @@ MoverHit World::move(CharacterMover& m, Vec3 displacement) {
   const Vec3 up_off{0, hs, 0};
   auto gap = [&](const Actor* a, Vec3 p) { return capsule_gap(a->solid, p - up_off, p + up_off, r); };
 
+  // The gaps at the start serve both the push out of anything the mover was left inside and
+  // the first Newton step of the first slide.
+  start_gaps_.clear();
+  bool pushed = false;
   for (const Actor* a : scratch_) {
     const Gap g = gap(a, pos);
-    if (g.d < 0) pos += g.n * (skin - g.d);
+    if (g.d < 0) {
+      pos += g.n * (skin - g.d);
+      pushed = true;
+    }
+    start_gaps_.push_back(g);
   }
 
   MoverHit flags = MoverHit::None;
@@ -142,10 +153,12 @@ MoverHit World::move(CharacterMover& m, Vec3 displacement) {
     float first = 1.0f;
     Vec3 normal{0, 0, 0};
     bool hit = false;
-    for (const Actor* a : scratch_) {
+    for (std::size_t i = 0; i < scratch_.size(); ++i) {
+      const Actor* a = scratch_[i];
       float t = 0;
+      Gap g{};
       for (int k = 0; k < kMaxNewton; ++k) {
-        const Gap g = gap(a, pos + remaining * t);
+        g = k == 0 && slide == 0 && !pushed ? start_gaps_[i] : gap(a, pos + remaining * t);
         const float d = g.d - skin;
         const float approach = -glm::dot(remaining, g.n);
         if (d <= kContactTolerance) {
@@ -161,7 +174,7 @@ MoverHit World::move(CharacterMover& m, Vec3 displacement) {
       }
       if (t < first) {
         first = t;
-        normal = gap(a, pos + remaining * t).n;
+        normal = g.n;
         hit = true;
       }
     }

@@ -60,6 +60,14 @@ World::World(Scene& scene)
       dispatcher_(&config_),
       world_(&dispatcher_, &broadphase_, &solver_, &config_) {
   world_.setGravity({0, -9.81f, 0});
+  // Marbles on boxes are most of our contacts; the direct test is several times cheaper than
+  // the general convex one Bullet picks by default.
+  box_sphere_.m_swapped = true;
+  dispatcher_.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphere_box_);
+  dispatcher_.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &box_sphere_);
+  // Walking movers leave their broadphase boxes every few steps; stretching the boxes along
+  // their motion spares most of the re-insertions.
+  broadphase_.setVelocityPrediction(4);
   // Static colliders are refreshed by hand when they move; Bullet need not redo all of them.
   world_.setForceUpdateAllAabbs(false);
   filter_.world = this;

@@ -11,6 +11,7 @@
 #include "engine/physics/rigidbody.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <BulletCollision/CollisionShapes/btTriangleMesh.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -166,6 +167,8 @@ class World {
 
   Scene& scene_;
   btDefaultCollisionConfiguration config_;
+  btSphereBoxCollisionAlgorithm::CreateFunc sphere_box_;
+  btSphereBoxCollisionAlgorithm::CreateFunc box_sphere_;
   btCollisionDispatcher dispatcher_;
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
@@ -178,6 +181,7 @@ class World {
   std::vector<Pair> pairs_;
   std::vector<Pair> current_;
   std::vector<Actor*> scratch_;
+  std::vector<Gap> start_gaps_;
   std::vector<Ref<Collider>> fresh_;
 };
 
