@@ -18,6 +18,7 @@
 #include "engine/tween/ease.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -68,7 +69,8 @@ class TweenManager {
  private:
   friend class Tween;
   Data* get(std::uint32_t slot, std::uint32_t gen);
-  std::vector<Data> slots_{1};
+  // A deque, so that a callback adding tweens never moves the tween that is running it.
+  std::deque<Data> slots_ = std::deque<Data>(1);
   std::vector<std::uint32_t> free_;
   std::vector<std::uint32_t> order_;
   std::vector<std::uint32_t> scratch_;
