@@ -118,8 +118,12 @@ std::vector<float> synthesize_clip(const std::string& name, int rate) {
   return out;
 }
 
-Mixer::~Mixer() {
+Mixer::~Mixer() { close(); }
+
+void Mixer::close() {
   if (device_) SDL_CloseAudioDevice(device_);
+  device_ = 0;
+  voices_.clear();
 }
 
 bool Mixer::open() {

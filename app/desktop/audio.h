@@ -36,6 +36,7 @@ class Mixer {
   // Opens the device and synthesizes the clips; false (one log line) when there is no device.
   bool open();
   bool is_open() const { return device_ != 0; }
+  void close();
   // Follows the scene's sources; call once per frame after the frame loop ran.
   void sync(Scene* scene);
   // Focus lost or regained: the device stops and resumes where it was.

@@ -12,6 +12,8 @@
 #include "engine/core/time.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/services/rendering_settings.h"
+#include "engine/services/settings.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -76,6 +78,7 @@ class Session {
 };
 
 Session::~Session() {
+  mixer_.close();  // before SDL_Quit takes the audio subsystem down
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_Quit();
@@ -151,6 +154,11 @@ int Session::run() {
   desktop::Renderer renderer;
   if (!renderer.init()) return 1;
   mixer_.open();
+  // A packager's or benchmark's pick of the quality level, by index or name, before the game's.
+  if (const std::string q = settings::get("render.quality"); !q.empty()) {
+    const int by_name = rendering::quality_level_by_name(q);
+    rendering::set_quality_level(by_name >= 0 ? by_name : std::atoi(q.c_str()));
+  }
 
   const bool bench = options_.bench_frames > 0;
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -170,16 +178,17 @@ int Session::run() {
     Screen::set_size(dw, dh);
 
     const desktop::FramePacing pacing = desktop::current_pacing();
-    const int interval = bench ? 0 : (pacing.vsync ? 1 : 0);
+    const int interval = bench ? 0 : pacing.swap_interval;
     if (interval != swap_interval_) {
-      SDL_GL_SetSwapInterval(interval);
+      // Adaptive sync where the driver has it, plain sync otherwise.
+      if (interval != 1 || SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(interval);
       swap_interval_ = interval;
     }
 
     loop_.frame(clock(), input_.take());
     Scene* scene = SceneManager::get().active();
     mixer_.sync(scene);
-    renderer.draw(scene, dw, dh, desktop::quality_preset(pacing.quality_level), Time::delta_time());
+    renderer.draw(scene, dw, dh, desktop::render_plan(rendering::quality()), Time::delta_time());
 
     const double now = clock();
     if (!screenshot_done && options_.screenshot_at >= 0 && now >= options_.screenshot_at) {
@@ -197,7 +206,7 @@ int Session::run() {
     if (bench) {
       frame_ms.push_back((end - frame_start) * 1000.0);
       if (static_cast<int>(frame_ms.size()) >= options_.bench_frames) quit_ = true;
-    } else if (pacing.target_fps > 0 && interval == 0) {
+    } else if (pacing.target_fps > 0) {
       const double left = 1.0 / pacing.target_fps - (end - frame_start);
       if (left > 0.0005) SDL_Delay(static_cast<Uint32>(left * 1000.0));
     }

@@ -1,34 +1,30 @@
-// Quality presets and the current rendering settings; see quality.h.
+// Rendering settings to a render plan; see quality.h. The shadow map grows with the preset's
+// shadow distance, so that a texel covers about the same ground at every level.
 #include "app/desktop/quality.h"
 
-#include "engine/services/settings.h"
-
 #include <algorithm>
-#include <array>
-#include <cstdlib>
 
 namespace recess::desktop {
 
-QualityPreset quality_preset(int level) {
-  static constexpr std::array<QualityPreset, kQualityLevels> table{{
-      {0.5f, 0, 0, 0.25f},
-      {0.7f, 0, 0, 0.5f},
-      {0.85f, 1024, 1, 0.75f},
-      {1.0f, 1024, 4, 1.0f},
-      {1.0f, 2048, 4, 1.0f},
-      {1.0f, 2048, 9, 1.0f},
-  }};
-  return table[static_cast<std::size_t>(std::clamp(level, 0, kQualityLevels - 1))];
+RenderPlan render_plan(const QualityPreset& preset) {
+  RenderPlan p;
+  p.render_scale = std::clamp(preset.render_scale, 0.25f, 1.0f);
+  p.msaa_samples = std::clamp(preset.msaa_samples, 0, 8);
+  p.particle_share = std::clamp(preset.particle_share, 0.0f, 1.0f);
+  p.outlines = preset.outlines;
+  if (preset.shadow_distance > 0) {
+    const float d = preset.shadow_distance;
+    p.shadow_size = d <= 40 ? 1024 : 2048;
+    p.shadow_taps = d <= 20 ? 1 : d <= 70 ? 4 : 9;
+    p.shadow_reach = d * 0.5f;
+  }
+  return p;
 }
 
 FramePacing current_pacing() {
   FramePacing p;
-  const std::string q = settings::get("render.quality");
-  if (!q.empty()) p.quality_level = std::atoi(q.c_str());
-  const std::string fps = settings::get("render.target_fps");
-  if (!fps.empty()) p.target_fps = std::atoi(fps.c_str());
-  const std::string vs = settings::get("render.vsync");
-  if (!vs.empty()) p.vsync = vs != "0" && vs != "false";
+  p.target_fps = rendering::target_frame_rate();
+  p.swap_interval = std::clamp(rendering::vsync_count(), 0, 2);
   return p;
 }
 

@@ -1,29 +1,32 @@
-// What each rendering quality level changes on the desktop: the 3D render scale, the shadow map
-// (off, size, filter taps) and the share of particles drawn; plus the frame pacing settings.
-// The level comes from the engine's rendering settings when they exist, else from the
-// "render.quality" setting, else the top level.
-// Limits: levels beyond the table clamp to its ends.
+// What the engine's rendering settings (engine/services/rendering_settings.h) change on the
+// desktop: the 3D render scale, multisampling, the shadow map (off, size, reach, filter taps),
+// the share of particles drawn and the outline pass; and the frame pacing (target frame rate,
+// vertical sync).
+// Limits: multisampling is applied to the 3D pass only, and a change flagged as not expensive
+// keeps the current sample count until the next one that is.
 #pragma once
+
+#include "engine/services/rendering_settings.h"
 
 namespace recess::desktop {
 
-struct QualityPreset {
+struct RenderPlan {
   float render_scale = 1;   // 3D pixels per window pixel (the interface always draws at 1)
+  int msaa_samples = 0;
   int shadow_size = 0;      // shadow map size in texels, 0: no shadows
   int shadow_taps = 0;      // 1 (one bilinear compare), 4 or 9
+  float shadow_reach = 0;   // half the width of the shadowed area at most, metres
   float particle_share = 1; // fraction of each burst that is drawn
+  bool outlines = true;
 };
 
-inline constexpr int kQualityLevels = 6;
-QualityPreset quality_preset(int level);
+RenderPlan render_plan(const QualityPreset& preset);
 
 struct FramePacing {
-  int quality_level = kQualityLevels - 1;
-  int target_fps = 0;  // <= 0: as fast as vsync (or the machine) allows
-  bool vsync = true;
+  int target_fps = -1;  // <= 0: as fast as vsync (or the machine) allows
+  int swap_interval = 1;
 };
 
-// The current settings, read every frame (game code may change them at any time).
 FramePacing current_pacing();
 
 }  // namespace recess::desktop

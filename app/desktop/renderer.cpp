@@ -15,6 +15,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/services/rendering_settings.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/ui.h"
 
@@ -330,12 +331,13 @@ bool Renderer::init() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
+  glGetIntegerv(GL_MAX_SAMPLES, &max_samples_);
   // Point sizes from the vertex shader are always on in OpenGL ES; desktop GL needs the switch.
   if (epoxy_is_desktop_gl()) glEnable(GL_PROGRAM_POINT_SIZE);
   return true;
 }
 
-void Renderer::ensure_targets(int w, int h, const QualityPreset& q) {
+void Renderer::ensure_targets(int w, int h, const RenderPlan& q) {
   if (q.shadow_size > 0 && q.shadow_size != shadow_size_) {
     if (!shadow_tex_) glGenTextures(1, &shadow_tex_);
     glBindTexture(GL_TEXTURE_2D, shadow_tex_);
@@ -355,24 +357,39 @@ void Renderer::ensure_targets(int w, int h, const QualityPreset& q) {
     glReadBuffer(GL_NONE);
     shadow_size_ = q.shadow_size;
   }
-  const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * q.render_scale)));
-  const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * q.render_scale)));
-  if (q.render_scale < 0.999f && (sw != scene_w_ || sh != scene_h_)) {
+  int samples = std::min(q.msaa_samples, max_samples_);
+  // A change not flagged expensive keeps the sample count the buffers were made with.
+  if (!rendering::expensive_changes_applied() && scene_fbo_) samples = scene_samples_;
+  // Multisampled buffers resolve only into one of their own size, so they ignore the scale.
+  const float scale = samples > 0 ? 1.0f : q.render_scale;
+  const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * scale)));
+  const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * scale)));
+  const bool offscreen = scale < 0.999f || samples > 0;
+  if (offscreen && (sw != scene_w_ || sh != scene_h_ || samples != scene_samples_)) {
     if (!scene_fbo_) {
       glGenFramebuffers(1, &scene_fbo_);
       glGenRenderbuffers(1, &scene_color_);
       glGenRenderbuffers(1, &scene_depth_);
     }
     glBindRenderbuffer(GL_RENDERBUFFER, scene_color_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, sw, sh);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, sw, sh);
     glBindRenderbuffer(GL_RENDERBUFFER, scene_depth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, sw, sh);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, sw, sh);
     glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scene_color_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scene_depth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE && samples > 0) {
+      log::warning("renderer: " + std::to_string(samples) + "x multisampling unavailable; drawing without");
+      max_samples_ = 0;
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      ensure_targets(w, h, q);
+      return;
+    }
     scene_w_ = sw;
     scene_h_ = sh;
+    scene_samples_ = samples;
   }
+  offscreen_ = offscreen;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -498,7 +515,7 @@ void Renderer::draw_world_batch(Scene& scene, const Camera& cam, const Mat4& vie
 }
 
 void Renderer::draw_particles(Scene& scene, const Mat4& view_proj, float viewport_h, float proj_y,
-                              const QualityPreset& q, float dt) {
+                              const RenderPlan& q, float dt) {
   if (SceneManager::get().loads() != particle_scene_loads_) {
     particles_.clear();
     particle_scene_loads_ = SceneManager::get().loads();
@@ -620,7 +637,7 @@ void Renderer::draw_ui(Scene& scene, int w, int h) {
   flush_batch(ortho, false);
 }
 
-void Renderer::draw(Scene* scene, int w, int h, const QualityPreset& q, float dt) {
+void Renderer::draw(Scene* scene, int w, int h, const RenderPlan& q, float dt) {
   if (!font_tried_) {
     font_tried_ = true;
     font_.open();
@@ -655,7 +672,7 @@ void Renderer::draw(Scene* scene, int w, int h, const QualityPreset& q, float dt
     const bool unlit = mat->shader && mat->shader->name == "Unlit";
     Instance inst{model, to_vec(mat->color), {unlit ? 1.0f : 0.0f, 0, 0, 0}};
     lists_[mat->color.a < 0.999f ? 1 : 0][p].push_back(inst);
-    if (mat->shader && mat->shader->outline) {
+    if (q.outlines && mat->shader && mat->shader->outline) {
       const Vec3 s = t.lossy_scale();
       const float size = std::min({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
       inst.color = to_vec(mat->get_color("_OutlineColor", {0, 0, 0, 1}));
@@ -691,9 +708,9 @@ void Renderer::draw(Scene* scene, int w, int h, const QualityPreset& q, float dt
   if (shadows) {
     Vec3 centre = (lo + hi) * 0.5f;
     float radius = glm::length(hi - lo) * 0.5f + 0.5f;
-    if (radius > 40) {
-      centre = cam->transform().position() + cam->transform().forward() * 15.0f;
-      radius = 30;
+    if (radius > q.shadow_reach) {
+      centre = cam->transform().position() + cam->transform().forward() * (q.shadow_reach * 0.6f);
+      radius = q.shadow_reach;
     }
     const Vec3 up = std::abs(light_dir.y) > 0.95f ? kForward : kUp;
     const Mat4 lview = glm::lookAt(centre - light_dir * (radius * 2), centre, up);
@@ -723,7 +740,7 @@ void Renderer::draw(Scene* scene, int w, int h, const QualityPreset& q, float dt
     }
   }
 
-  const bool scaled = q.render_scale < 0.999f;
+  const bool scaled = offscreen_;
   const int vw = scaled ? scene_w_ : w, vh = scaled ? scene_h_ : h;
   glBindFramebuffer(GL_FRAMEBUFFER, scaled ? scene_fbo_ : 0);
   glViewport(0, 0, vw, vh);
@@ -767,7 +784,9 @@ void Renderer::draw(Scene* scene, int w, int h, const QualityPreset& q, float dt
   if (scaled) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, vw, vh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    // A multisampled buffer resolves only into one of its own size.
+    glBlitFramebuffer(0, 0, vw, vh, 0, 0, scene_samples_ > 0 ? vw : w, scene_samples_ > 0 ? vh : h,
+                      GL_COLOR_BUFFER_BIT, scene_samples_ > 0 ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
   glViewport(0, 0, w, h);

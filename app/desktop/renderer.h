@@ -50,7 +50,7 @@ class Renderer {
   bool init();
   // Draws the scene (or only a clear when there is none) into the default framebuffer of size
   // w x h. dt is the scaled frame time the particles advance by.
-  void draw(Scene* scene, int w, int h, const QualityPreset& q, float dt);
+  void draw(Scene* scene, int w, int h, const RenderPlan& q, float dt);
   FontAtlas& font() { return font_; }
 
  private:
@@ -77,13 +77,13 @@ class Renderer {
   void draw_meshes(const std::vector<Instance>* lists, GLuint program, bool outline);
   void draw_world_batch(Scene& scene, const Camera& cam, const Mat4& view_proj, Vec2 viewport);
   void draw_particles(Scene& scene, const Mat4& view_proj, float viewport_h, float proj_y,
-                      const QualityPreset& q, float dt);
+                      const RenderPlan& q, float dt);
   void draw_ui(Scene& scene, int w, int h);
   void flush_batch(const Mat4& transform, bool depth_test);
   void add_quad(Vec3 p00, Vec3 p10, Vec3 p11, Vec3 p01, Vec2 uv0, Vec2 uv1, Color c, Vec4 params);
   void add_text(const std::string& text, Vec3 origin, Vec3 right, Vec3 up, float px, float wrap,
                 int align, Color c, bool bold);
-  void ensure_targets(int w, int h, const QualityPreset& q);
+  void ensure_targets(int w, int h, const RenderPlan& q);
 
   std::array<MeshGpu, 7> meshes_{};
   GLuint instance_vbo_ = 0;
@@ -92,7 +92,9 @@ class Renderer {
   GLuint shadow_fbo_ = 0, shadow_tex_ = 0;
   int shadow_size_ = 0;
   GLuint scene_fbo_ = 0, scene_color_ = 0, scene_depth_ = 0;
-  int scene_w_ = 0, scene_h_ = 0;
+  int scene_w_ = 0, scene_h_ = 0, scene_samples_ = 0;
+  bool offscreen_ = false;
+  GLint max_samples_ = 0;
   GLuint white_tex_ = 0;
   std::vector<BatchVertex> batch_;
   std::vector<Instance> lists_[3][7];  // opaque, transparent, outlines; per primitive
