@@ -7,9 +7,22 @@
 
 #include <glm/geometric.hpp>
 
+#include <vector>
+
 namespace recess {
 
+namespace {
+// The scene's joysticks in creation order, so that the per-frame pass does not search every
+// component of a crowded scene.
+class JoystickSet final : public SceneSystem {
+ public:
+  explicit JoystickSet(Scene&) {}
+  std::vector<Ref<Joystick>> joysticks;
+};
+}  // namespace
+
 void Joystick::awake() {
+  scene().system<JoystickSet>().joysticks.emplace_back(this);
   if (base) base->set_active(false);
 }
 
@@ -60,7 +73,13 @@ void Joystick::process(const InputSnapshot& in) {
 }
 
 void Joystick::process_all(Scene& scene, const InputSnapshot& in) {
-  for (Joystick* j : scene.find_objects_of_type<Joystick>()) j->process(in);
+  JoystickSet* set = scene.find_system<JoystickSet>();
+  if (!set) return;
+  std::erase_if(set->joysticks, [](const Ref<Joystick>& j) { return !j; });
+  // By index: a joystick's press may add another, which waits for the next frame.
+  const std::size_t n = set->joysticks.size();
+  for (std::size_t i = 0; i < n; ++i)
+    if (Joystick* p = set->joysticks[i].get(); p && p->is_active_and_enabled()) p->process(in);
 }
 
 }  // namespace recess
