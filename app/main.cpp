@@ -9,7 +9,9 @@
 #include "engine/core/screen.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/services/ads_simulated.h"
 #include "engine/services/data_folder.h"
+#include "engine/services/notifications.h"
 #include "engine/services/settings.h"
 #include "scenes/scenes.h"
 
@@ -19,6 +21,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -32,6 +35,28 @@ namespace {
 int fail(const std::string& message) {
   std::fprintf(stderr, "recess: %s\n", message.c_str());
   return 2;
+}
+
+// `recess notifications`: the reminders pending in the data folder, soonest first.
+int list_notifications(const std::string& data_dir) {
+  const auto file = data_folder::resolve(data_dir) / notifications::kFileName;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    std::printf("no notifications pending\n");
+    return 0;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  auto pending = notifications::FileNotifications::parse_pending(ss.str());
+  if (!pending) return fail("notifications: " + file.string() + " cannot be read");
+  std::sort(pending->begin(), pending->end(), [](const auto& a, const auto& b) {
+    return a.notification.fire_time.ticks() < b.notification.fire_time.ticks();
+  });
+  if (pending->empty()) std::printf("no notifications pending\n");
+  for (const auto& p : *pending)
+    std::printf("%s  channel %s  %s: %s\n", p.notification.fire_time.iso().c_str(), p.channel.c_str(),
+                p.notification.title.c_str(), p.notification.text.c_str());
+  return 0;
 }
 
 }  // namespace
@@ -59,6 +84,8 @@ int main(int argc, char** argv) {
   cli.add_option("--bench-frames", o.bench_frames, "render N frames and print frame times");
   cli.add_option("--width", o.width, "window width")->check(CLI::PositiveNumber);
   cli.add_option("--height", o.height, "window height")->check(CLI::PositiveNumber);
+  CLI::App* list_cmd = cli.add_subcommand("notifications", "list the pending return reminders");
+  list_cmd->fallthrough();
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -67,7 +94,15 @@ int main(int argc, char** argv) {
     return fail(e.what());
   }
 
+  if (*list_cmd) return list_notifications(o.data_dir);
+
   // Everything is checked before anything runs or is written.
+  // Headless runs show no ads unless asked to, so traces stay free of them.
+  std::string ads_error;
+  auto ads_config = ads::SimulatedConfig::parse(
+      !o.ads.empty() ? o.ads : (o.headless ? "off" : "delay=1.5"), &ads_error);
+  if (!ads_config) return fail("--ads: " + ads_error + ", got '" + o.ads + "'");
+  ads_config->auto_close = o.autoplay;
   try {
     std::size_t used = 0;
     const long fps = std::stol(fps_text, &used);
@@ -115,6 +150,8 @@ int main(int argc, char** argv) {
   data_folder::set(folder);
   settings::load(folder);
   prefs::open(folder / "prefs.json");
+  notifications::install(std::make_unique<notifications::FileNotifications>(folder / notifications::kFileName));
+  ads::install(std::make_unique<ads::SimulatedAds>(*ads_config));
   if (o.seed) {
     random::init_state(*o.seed);
   } else {
@@ -147,5 +184,6 @@ int main(int argc, char** argv) {
 #endif
   }
   manager.unload();
+  ads::install(nullptr);
   return status;
 }

@@ -1,6 +1,7 @@
 // The shell's scenes: the opener ("Splash"), the end of the ring ("NewScenesComing") and the
 // result screens ("Win", "Lose").
 #include "engine/fx/mesh_renderer.h"
+#include "game/ads/mobile_notification_android.h"
 #include "game/shell/finish_screen_set_up.h"
 #include "game/shell/splash_ui.h"
 #include "scenes/scenes.h"
@@ -87,7 +88,11 @@ void result(Scene& s, bool won) {
 
 }  // namespace
 
-void build_splash(Scene& s) { opener(s, "Recess", "five games, one playground"); }
+void build_splash(Scene& s) {
+  opener(s, "Recess", "five games, one playground");
+  // Every launch passes the opener, so the reminders always count from the latest one.
+  s.create("Notifications").add_component<game::MobileNotificationAndroid>();
+}
 void build_new_scenes_coming(Scene& s) { opener(s, "New games soon", "play the ring again"); }
 void build_win(Scene& s) { result(s, true); }
 void build_lose(Scene& s) { result(s, false); }

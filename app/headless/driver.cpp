@@ -4,6 +4,7 @@
 #include "autoplay/bot.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
+#include "engine/scene/driver_hooks.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/ui.h"
@@ -116,7 +117,8 @@ int run_headless(const Options& options, const ParsedScript& script, TraceWriter
       if (bot) bot->act(*scene, now - scene_started, in);
     }
 
-    loop.frame(now, in);
+    // Through the hooks, so the ads service sees the driver's time, which runs on under an ad.
+    driver_hooks::run_frame(loop, now, in);
     if (dump && scenes.active()) trace.dump_state(*scenes.active());
     if (quit) break;
   }
