@@ -437,7 +437,8 @@ void World::apply_material(Actor& a) {
   a.object->setFriction(m.friction);
   a.object->setRestitution(m.bounciness);
   a.object->setRollingFriction(m.rolling);
-  a.object->setSpinningFriction(m.rolling);
+  // No spinning friction: each contact would carry one more solver row, and a marble spinning
+  // in place on its contact point is rare enough to leave to angular drag.
 }
 
 void World::update_solid(Actor& a) {
