@@ -10,7 +10,10 @@
 namespace recess::app {
 
 // Opens the window on the scene the SceneManager holds and runs until Esc, the window is
-// closed, or options.seconds have passed. Returns the process exit status.
+// closed, or options.seconds have passed. A --screenshot without --seconds ends the run once
+// the picture is written; --bench-frames N ends after N frames (vsync off) and prints the
+// median and 99th-percentile frame times. The "render.quality" setting (RECESS_RENDER_QUALITY,
+// an index or a preset name) picks the starting quality level. Returns the exit status.
 int run_desktop(const Options& options);
 // Whether a window can be opened at all (a display server is reachable).
 bool display_available();

@@ -2,8 +2,8 @@
 // light with soft shadow-mapped ground shadows, seen by the active camera; lines, world labels,
 // particles as point sprites; then the interface on top at full window resolution.
 // Depends on GL (through libepoxy) and the engine's scene state; reads nothing back from GL.
-// Limits: no sorting of transparent meshes, world labels are not hidden behind meshes they sit
-// in front of... they are depth tested but never write depth; one light.
+// Limits: one light; transparent meshes are not sorted; lines, labels, marks and particles are
+// depth tested but write no depth; negatively scaled meshes show their inside.
 #pragma once
 
 #include "app/desktop/quality.h"
