@@ -303,6 +303,9 @@ TEST_F(Routines, AThrowingStepIsLoggedWithItsOwnerAndOthersGoOn) {
   step(3);
   EXPECT_EQ(n, 4);
   EXPECT_EQ(count_logs_containing("Host.routine on \"Broken\": routine failed"), 1);
+  // The healthy routine is still running; end it while `freed` is alive.
+  SceneManager::get().unload();
+  EXPECT_TRUE(freed);
 }
 
 Routine stops_itself(RoutineHandle* self, int* n) {
