@@ -49,9 +49,9 @@ void opener(Scene& s, const std::string& title, const std::string& subtitle) {
 // Builds the money prop that the "Win" screen copies: a banknote with a band.
 Template money_template() {
   return Template{[](Scene& s, GameObject* parent) -> GameObject& {
-    GameObject& note = prop(s, "Money", Primitive::Card, {0, 0, 0}, {0.9f, 0.45f, 1},
+    GameObject& note = prop(s, "Money", Primitive::Card, {0, 0, 0}, {0.9f, 1, 0.45f},
                             {0.35f, 0.75f, 0.35f, 1}, parent);
-    prop(s, "Band", Primitive::Card, {0, 0, -0.02f}, {0.18f, 1.02f, 1}, {0.95f, 0.95f, 0.85f, 1},
+    prop(s, "Band", Primitive::Card, {0, 0.012f, 0}, {0.18f, 1, 1.02f}, {0.95f, 0.95f, 0.85f, 1},
          &note);
     return note;
   }};

@@ -100,7 +100,7 @@ MeshData build_mesh(Primitive p) {
       box(m, {0.5f, 0.5f, 0.5f});
       break;
     case Primitive::Card:
-      box(m, {0.5f, 0.5f, 0.005f});
+      box(m, {0.5f, 0.005f, 0.5f});
       break;
     case Primitive::Sphere: {
       std::vector<Ring> rings = hemisphere_rings(0.5f, 0, false, 8);

@@ -1,7 +1,8 @@
 // MeshRenderer: draws one of the engine's primitive meshes at its object's transform with a
-// material. The primitives are unit-sized: cube 1 m, sphere and disc 1 m across, capsule 1 m
-// across and 2 m tall, cylinder 1 m across and 2 m tall, plane 10 x 10 m, card 1 x 1 m and
-// 0.01 m thin. Scale the object to size them.
+// material. The primitives are unit-sized: cube 1 m, sphere 1 m across, capsule and cylinder
+// 1 m across and 2 m tall along Y; the flat ones lie in X and Z facing +Y: plane 10 x 10 m, disc
+// 1 m across, card 1 x 1 m and 0.01 m thin. Scale the object to size them (renderer and
+// colliders share these shapes).
 #pragma once
 
 #include "engine/fx/material.h"
