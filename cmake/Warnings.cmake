@@ -3,6 +3,11 @@
 function(recess_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
     -Wno-missing-field-initializers)
+  # g++ 12 at -O3 reports overlapping copies inside std::string that cannot happen (a known
+  # false positive of its restrict analysis).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # Collects the sources of a module folder; new files are picked up on the next build.
