@@ -82,6 +82,8 @@ int main(int argc, char** argv) {
   cli.add_option("--screenshot", o.screenshot_file, "write a PNG of the window");
   cli.add_option("--screenshot-at", o.screenshot_at, "when to take the screenshot, in seconds");
   cli.add_option("--bench-frames", o.bench_frames, "render N frames and print frame times");
+  cli.add_flag("--fixed-step", o.fixed_step,
+               "in the window, advance game time 1/fps per frame (for screenshots)");
   cli.add_option("--width", o.width, "window width")->check(CLI::PositiveNumber);
   cli.add_option("--height", o.height, "window height")->check(CLI::PositiveNumber);
   CLI::App* list_cmd = cli.add_subcommand("notifications", "list the pending return reminders");
@@ -179,8 +181,10 @@ int main(int argc, char** argv) {
     status = app::run_headless(o, script, trace);
   } else {
 #ifdef RECESS_HAVE_DESKTOP
+    app::TraceWriter trace(o.trace_file);
+    if (!trace.ok()) return fail("--trace: couldn't write " + o.trace_file);
     manager.load_now(manager.index_of(first));
-    status = app::run_desktop(o);
+    status = app::run_desktop(o, script, &trace);
 #endif
   }
   manager.unload();

@@ -6,10 +6,12 @@
 #include "app/desktop/pointer_input.h"
 #include "app/desktop/quality.h"
 #include "app/desktop/renderer.h"
+#include "app/headless/input_feeder.h"
 
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
+#include "engine/scene/driver_hooks.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/rendering_settings.h"
@@ -57,7 +59,8 @@ double percentile(std::vector<double> v, double p) {
 
 class Session {
  public:
-  explicit Session(const Options& o) : options_(o) {}
+  Session(const Options& o, const ParsedScript& script, TraceWriter* trace)
+      : options_(o), feeder_(script, o.autoplay), trace_(trace) {}
   ~Session();
   int run();
 
@@ -67,6 +70,8 @@ class Session {
   void set_focus(bool focused);
 
   const Options& options_;
+  InputFeeder feeder_;
+  TraceWriter* trace_;
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   desktop::PointerInput input_;
@@ -115,7 +120,6 @@ bool Session::open_window() {
 void Session::set_focus(bool focused) {
   // Only the focus reason is ours: a pause panel or an ad keeps the game paused on return.
   loop_.set_paused(FrameLoop::kFocus, !focused);
-  mixer_.set_paused(!focused);
 }
 
 void Session::pump_events() {
@@ -169,6 +173,7 @@ int Session::run() {
   std::vector<double> frame_ms;
   if (bench) frame_ms.reserve(static_cast<std::size_t>(options_.bench_frames));
   loop_.reset(0);
+  std::uint64_t frame_index = 0;
 
   while (!quit_) {
     const double frame_start = clock();
@@ -185,13 +190,25 @@ int Session::run() {
       swap_interval_ = interval;
     }
 
-    loop_.frame(clock(), input_.take());
+    // With --fixed-step, game time advances 1/fps a frame whatever the drawing costs, as headless.
+    const double now = options_.fixed_step ? static_cast<double>(frame_index) / options_.fps : clock();
+    ++frame_index;
+    if (trace_) trace_->set_clock(now, frame_index - 1);
+    InputSnapshot in = input_.take();
+    const InputFeeder::Requests asked = feeder_.feed(now, in);
+    // Through the hooks, so the ads overlay can pause the loop and take its input.
+    driver_hooks::run_frame(loop_, now, in);
+    // Sound stops whenever the game does: focus lost, an ad on screen, the pause panel.
+    mixer_.set_paused(loop_.paused());
+    if (asked.dump && trace_ && SceneManager::get().active())
+      trace_->dump_state(*SceneManager::get().active());
+    if (asked.quit) quit_ = true;
     Scene* scene = SceneManager::get().active();
     mixer_.sync(scene);
     renderer.draw(scene, dw, dh, desktop::render_plan(rendering::quality()), Time::delta_time());
 
-    const double now = clock();
-    if (!screenshot_done && options_.screenshot_at >= 0 && now >= options_.screenshot_at) {
+    const double shot_clock = options_.fixed_step ? now : clock();
+    if (!screenshot_done && options_.screenshot_at >= 0 && shot_clock >= options_.screenshot_at) {
       screenshot_done = true;
       write_screenshot(options_.screenshot_file, dw, dh);
       if (options_.seconds <= 0 && !bench) quit_ = true;
@@ -210,7 +227,8 @@ int Session::run() {
       const double left = 1.0 / pacing.target_fps - (end - frame_start);
       if (left > 0.0005) SDL_Delay(static_cast<Uint32>(left * 1000.0));
     }
-    if (options_.seconds > 0 && end >= options_.seconds) quit_ = true;
+    const double run_clock = options_.fixed_step ? now : end;
+    if (options_.seconds > 0 && run_clock >= options_.seconds) quit_ = true;
   }
 
   if (bench) {
@@ -226,8 +244,8 @@ int Session::run() {
 
 }  // namespace
 
-int run_desktop(const Options& options) {
-  Session session(options);
+int run_desktop(const Options& options, const ParsedScript& script, TraceWriter* trace) {
+  Session session(options, script, trace);
   return session.run();
 }
 

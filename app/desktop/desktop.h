@@ -6,6 +6,8 @@
 #pragma once
 
 #include "app/headless/options.h"
+#include "app/headless/script.h"
+#include "app/headless/trace_writer.h"
 
 namespace recess::app {
 
@@ -13,8 +15,10 @@ namespace recess::app {
 // closed, or options.seconds have passed. A --screenshot without --seconds ends the run once
 // the picture is written; --bench-frames N ends after N frames (vsync off) and prints the
 // median and 99th-percentile frame times. The "render.quality" setting (RECESS_RENDER_QUALITY,
-// an index or a preset name) picks the starting quality level. Returns the exit status.
-int run_desktop(const Options& options);
+// an index or a preset name) picks the starting quality level. The input script and --autoplay
+// play in the window as headless (with --fixed-step, game time advances 1/fps per frame, so a
+// screenshot at a time shows the same moment as a headless dump). Returns the exit status.
+int run_desktop(const Options& options, const ParsedScript& script = {}, TraceWriter* trace = nullptr);
 // Whether a window can be opened at all (a display server is reachable).
 bool display_available();
 

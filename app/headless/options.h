@@ -24,6 +24,7 @@ struct Options {
   std::string screenshot_file;
   double screenshot_at = -1;
   int bench_frames = 0;
+  bool fixed_step = false;     // game time advances 1/fps per drawn frame
   int width = 540, height = 960;
 };
 
