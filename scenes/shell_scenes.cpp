@@ -1,6 +1,12 @@
 // The shell's scenes: the opener ("Splash"), the end of the ring ("NewScenesComing") and the
 // result screens ("Win", "Lose").
+#include "engine/anim/animator_controller.h"
 #include "engine/fx/mesh_renderer.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "scenes/figure.h"
+
+#include <cmath>
 #include "game/ads/mobile_notification_android.h"
 #include "game/shell/finish_screen_set_up.h"
 #include "game/shell/splash_ui.h"
@@ -46,25 +52,50 @@ void opener(Scene& s, const std::string& title, const std::string& subtitle) {
   });
 }
 
-// Builds the money prop that the "Win" screen copies: a banknote with a band.
+// Builds the money prop that the "Win" screen copies: a banknote with a band that tumbles down
+// and settles on the ground, so the copies heap up around the winner.
 Template money_template() {
   return Template{[](Scene& s, GameObject* parent) -> GameObject& {
-    GameObject& note = prop(s, "Money", Primitive::Card, {0, 0, 0}, {0.9f, 1, 0.45f},
+    // Each copy starts a little aside from the last, on a spiral, so the notes do not spawn
+    // inside each other (the game's own draws decide only their turn).
+    const float k = parent ? static_cast<float>(parent->child_count()) : 0.0f;
+    const float r = 0.25f * std::sqrt(k);
+    const Vec3 at{r * std::cos(k * 2.4f), 0.05f * k, r * std::sin(k * 2.4f)};
+    GameObject& note = prop(s, "Money", Primitive::Card, at, {0.5f, 1, 0.25f},
                             {0.35f, 0.75f, 0.35f, 1}, parent);
     prop(s, "Band", Primitive::Card, {0, 0.012f, 0}, {0.18f, 1, 1.02f}, {0.95f, 0.95f, 0.85f, 1},
          &note);
+    note.add_component<BoxCollider>().size = {1, 0.02f, 1};
+    Rigidbody& body = note.add_component<Rigidbody>();
+    body.mass = 0.05f;
+    body.drag = 0.7f;  // paper drifts rather than drops: 70% of its speed lost per second
     return note;
   }};
+}
+
+// A figure on the result screen: dancing after a win, fallen after a loss.
+void result_figure(Scene& s, bool won) {
+  auto c = std::make_shared<AnimatorController>();
+  c->add_state(won ? "Dance" : "Fallen", won ? figure::dance() : figure::death(0));
+  figure::Style style;
+  style.shirt = won ? Palette::kTeal : Color{0.45f, 0.45f, 0.5f, 1};
+  figure::Figure f = figure::build(s, "Player", style, c);
+  f.root->transform().set_position({0, 0, 1.5f});
+  f.root->transform().set_euler_angles({0, 180, 0});
 }
 
 void result(Scene& s, bool won) {
   make_camera(s, {0, 3, -8}, {14, 0, 0},
               won ? Color{0.55f, 0.85f, 0.6f, 1} : Color{0.35f, 0.12f, 0.16f, 1});
   make_light(s, {50, -30, 0});
-  prop(s, "Ground", Primitive::Plane, {0, 0, 0}, {3, 1, 3},
-       won ? Color{0.4f, 0.7f, 0.45f, 1} : Color{0.25f, 0.1f, 0.12f, 1});
+  GameObject& ground = prop(s, "Ground", Primitive::Plane, {0, 0, 0}, {3, 1, 3},
+                            won ? Color{0.4f, 0.7f, 0.45f, 1} : Color{0.25f, 0.1f, 0.12f, 1});
+  BoxCollider& floor = ground.add_component<BoxCollider>();
+  floor.size = {10, 0.2f, 10};
+  floor.center = {0, -0.1f, 0};
+  result_figure(s, won);
   GameObject& spawn = s.create("MoneySpawnPos");
-  spawn.transform().set_position({0, 2.2f, 0});
+  spawn.transform().set_position({0, 4.5f, 1.2f});
 
   GameObject& canvas = make_canvas(s, "Canvas");
   auto& finish = canvas.add_component<game::FinishScreenSetUp>();
