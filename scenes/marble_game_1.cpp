@@ -1,8 +1,7 @@
-#include "scenes/placeholder.h"
+// "MarbleGame_1": the line game, the marble of each pair nearer the line scores.
+#include "scenes/marble_scene.h"
 #include "scenes/scenes.h"
 
 namespace scenes {
-void build_marble_game_1(recess::Scene& s) {
-  build_placeholder(s, "Marbles: line", "NewScenesComing", true);
-}
+void build_marble_game_1(recess::Scene& s) { marbles::build(s, marbles::Variant::Line); }
 }  // namespace scenes

@@ -1,8 +1,7 @@
-#include "scenes/placeholder.h"
+// "MarbleGame_2": the hole game, marbles that stay in the hole score.
+#include "scenes/marble_scene.h"
 #include "scenes/scenes.h"
 
 namespace scenes {
-void build_marble_game_2(recess::Scene& s) {
-  build_placeholder(s, "Marbles: hole", "MarbleGame_1", true);
-}
+void build_marble_game_2(recess::Scene& s) { marbles::build(s, marbles::Variant::Hole); }
 }  // namespace scenes

@@ -10,6 +10,8 @@
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
 
+#include <limits>
+
 namespace recess {
 
 class PhysicsWorld;
@@ -35,6 +37,10 @@ class Rigidbody : public Component {
   // Small bodies (under 0.2 m across) are swept whether or not this is set.
   bool continuous = false;
   bool freeze_rotation = false;
+  // How fast torques may spin the body, in degrees per second; unlimited by default. Contacts
+  // (rolling) are not capped. A small ball given a large torque otherwise turns the spin into
+  // far more speed than the push gave it.
+  float max_angular_velocity = std::numeric_limits<float>::infinity();
 
   Vec3 velocity() const { return velocity_; }
   void set_velocity(Vec3 v);

@@ -644,7 +644,16 @@ void World::step(float dt) {
       if (a.desc.kind == Kind::Dynamic) {
         // Bullet clears forces after every call; a force lasts for the whole 0.02 s step.
         a.rigid->applyCentralForce(bt(a.body->force_));
-        a.rigid->applyTorque(bt(a.body->torque_));
+        const float cap = a.body->max_angular_velocity / kDegrees;
+        if (std::isfinite(cap) && a.body->torque_ != Vec3(0)) {
+          // Integrated here, so that the cap holds before the contacts see the spin.
+          btVector3 w = a.rigid->getAngularVelocity() +
+                        a.rigid->getInvInertiaTensorWorld() * bt(a.body->torque_) * sub;
+          if (w.length() > cap) w *= cap / w.length();
+          a.rigid->setAngularVelocity(w);
+        } else {
+          a.rigid->applyTorque(bt(a.body->torque_));
+        }
       } else if (!same_bits(a.kin_from, a.kin_to) || !same_bits(a.kin_from_q, a.kin_to_q)) {
         const Vec3 pos = a.kin_from + (a.kin_to - a.kin_from) * f;
         const Quat rot = glm::slerp(a.kin_from_q, a.kin_to_q, f);

@@ -1,0 +1,329 @@
+#include "scenes/marble_scene.h"
+
+#include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/fx/mesh_renderer.h"
+#include "engine/fx/particles.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/tween/tween.h"
+#include "game/marbles/game_manager_m.h"
+#include "game/marbles/hole_m.h"
+#include "game/marbles/line_manager_m.h"
+#include "game/marbles/marble_m.h"
+#include "game/marbles/player_m.h"
+#include "game/marbles/sound_manager_m.h"
+#include "scenes/figure.h"
+#include "scenes/ui_kit.h"
+
+#include <memory>
+
+namespace scenes::marbles {
+
+using namespace recess;
+
+namespace {
+
+constexpr float kPitBack = 6.6f;
+constexpr float kPitFront = -1.0f;
+constexpr float kFloorThickness = 0.5f;
+
+const Vec3 kFirstCam{0, 1.4f, -2.0f};
+const Vec3 kSecondCam{0, 2.4f, 0.8f};
+const Vec3 kWaitingSpot{-0.7f, kFloorY, 1.2f};
+const Vec3 kGuardSpot{1.3f, kFloorY, kHoleZ};
+
+GameObject& block(Scene& s, const std::string& name, Vec3 centre, Vec3 size, Color c,
+                  bool solid = true, GameObject* parent = nullptr) {
+  GameObject& o = s.create(name, parent);
+  o.transform().set_local_position(centre);
+  o.transform().set_local_scale(size);
+  auto& r = o.add_component<MeshRenderer>();
+  r.mesh = Primitive::Cube;
+  r.material = make_material(c);
+  if (solid) {
+    auto& col = o.add_component<BoxCollider>();
+    col.friction = 0.8f;
+    col.rolling_friction = 0.004f;
+  }
+  return o;
+}
+
+// A box of the pit's floor between two x and two z bounds, its top at the floor's height.
+void floor_piece(Scene& s, const std::string& name, float x0, float x1, float z0, float z1) {
+  block(s, name, {(x0 + x1) / 2, kFloorY - kFloorThickness / 2, (z0 + z1) / 2},
+        {x1 - x0, kFloorThickness, z1 - z0}, {0.88f, 0.73f, 0.5f, 1});
+}
+
+void pit(Scene& s, Variant variant, float half_width) {
+  const float w = half_width;
+  if (variant == Variant::Hole) {
+    const float h = kHoleSize / 2;
+    floor_piece(s, "FloorFront", -w, w, kPitFront, kHoleZ - h);
+    floor_piece(s, "FloorBack", -w, w, kHoleZ + h, kPitBack);
+    floor_piece(s, "FloorLeft", -w, -h, kHoleZ - h, kHoleZ + h);
+    floor_piece(s, "FloorRight", h, w, kHoleZ - h, kHoleZ + h);
+    block(s, "HoleBottom", {0, kFloorY - kHoleDepth - 0.1f, kHoleZ}, {kHoleSize, 0.2f, kHoleSize},
+          {0.25f, 0.18f, 0.12f, 1});
+  } else {
+    floor_piece(s, "Floor", -w, w, kPitFront, kPitBack);
+  }
+  const Color wall{0.93f, 0.52f, 0.58f, 1};
+  const float wall_h = -kFloorY + kFloorThickness;
+  const float wall_y = -wall_h / 2;
+  const float depth = kPitBack - kPitFront;
+  const float mid = (kPitBack + kPitFront) / 2;
+  block(s, "WallLeft", {-w - 0.1f, wall_y, mid}, {0.2f, wall_h, depth + 0.4f}, wall);
+  block(s, "WallRight", {w + 0.1f, wall_y, mid}, {0.2f, wall_h, depth + 0.4f}, wall);
+  block(s, "WallBack", {0, wall_y, kPitBack + 0.1f}, {2 * w + 0.4f, wall_h, 0.2f}, wall);
+  block(s, "WallFront", {0, wall_y, kPitFront - 0.1f}, {2 * w + 0.4f, wall_h, 0.2f}, wall);
+  // The yard around the pit, level with world height 0.
+  const Color yard{0.55f, 0.74f, 0.45f, 1};
+  block(s, "YardBack", {0, -0.1f, kPitBack + 6.2f}, {40, 0.2f, 12}, yard, false);
+  block(s, "YardFront", {0, -0.1f, kPitFront - 6.2f}, {40, 0.2f, 12}, yard, false);
+  block(s, "YardLeft", {-w - 10.2f, -0.1f, mid}, {20, 0.2f, depth + 0.4f}, yard, false);
+  block(s, "YardRight", {w + 10.2f, -0.1f, mid}, {20, 0.2f, depth + 0.4f}, yard, false);
+  block(s, "Fence", {0, 0.6f, kPitBack + 3}, {14, 1.2f, 0.15f}, {0.95f, 0.85f, 0.6f, 1}, false);
+}
+
+Template marble_template(bool users) {
+  return Template{[users](Scene& s, GameObject* parent) -> GameObject& {
+    GameObject& m = s.create(users ? "Marble" : "EnemyMarble", parent);
+    // The opponent's marble is tagged at its throw, so that one lying in wait counts for nobody.
+    if (users) m.set_tag("Marble");
+    m.transform().set_local_scale(Vec3(2 * kMarbleRadius));
+    auto& r = m.add_component<MeshRenderer>();
+    r.mesh = Primitive::Sphere;
+    r.material = make_material(users ? Color{0.2f, 0.55f, 0.95f, 1} : Color{0.95f, 0.3f, 0.25f, 1});
+    auto& col = m.add_component<SphereCollider>();
+    col.radius = 0.5f;
+    col.friction = 0.6f;
+    col.bounciness = 0.3f;
+    col.rolling_friction = 0.004f;
+    auto& body = m.add_component<Rigidbody>();
+    body.mass = 1;
+    body.is_kinematic = true;
+    body.continuous = true;
+    body.angular_drag = 0.05f;
+    body.max_angular_velocity = 400;
+    m.add_component<game::Marble_M>();
+    return m;
+  }};
+}
+
+Template muzzle_flash_template() {
+  return Template{[](Scene& s, GameObject* parent) -> GameObject& {
+    GameObject& f = s.create("MuzzleFlash", parent);
+    f.transform().set_local_scale(Vec3(0.14f));
+    auto& r = f.add_component<MeshRenderer>();
+    r.mesh = Primitive::Sphere;
+    r.material = make_material({1, 0.85f, 0.3f, 1}, "Unlit");
+    r.cast_shadows = false;
+    auto& p = f.add_component<ParticleSystem>();
+    p.color = {1, 0.8f, 0.25f, 1};
+    p.count = 16;
+    p.lifetime = 0.2f;
+    p.speed = 2.5f;
+    p.size = 0.04f;
+    p.gravity = 0;
+    p.play_on_awake = true;
+    tween::scale(f, Vec3(0), 0.25f).delay(0.1f);
+    return f;
+  }};
+}
+
+// The waiting figures stand idle; "Dead" drops them and they stay down.
+ControllerPtr waiting_controller() {
+  auto c = std::make_shared<AnimatorController>();
+  c->name = "MarbleWaiting";
+  c->add_trigger("Dead");
+  c->add_state("Idle", figure::idle());
+  c->add_state("Death", figure::death(0));
+  c->add_any_state_transition("Death").when("Dead").fade(0.1f);
+  return c;
+}
+
+// The guard's "Shoot" raises his right arm straight at the loser and holds it there.
+ControllerPtr guard_controller() {
+  auto c = std::make_shared<AnimatorController>();
+  c->name = "MarbleGuard";
+  c->add_trigger("Shoot");
+  c->add_state("Idle", figure::idle());
+  c->add_state("Aim", make_clip("aim", 0.25f, false, [](float t, Pose& out) {
+                 out.rotate("ArmR", {-90 * t, 0, 0});
+               }));
+  c->add_any_state_transition("Aim").when("Shoot").fade(0.05f);
+  return c;
+}
+
+GameObject& empty(Scene& s, const std::string& name, Vec3 at, Vec3 euler_deg = {0, 0, 0}) {
+  GameObject& o = s.create(name);
+  o.transform().set_position(at);
+  o.transform().set_euler_angles(euler_deg);
+  return o;
+}
+
+AudioSource& slot(Scene& s, GameObject& parent, const std::string& name, const std::string& clip) {
+  GameObject& o = s.create(name, &parent);
+  auto& a = o.add_component<AudioSource>();
+  a.clip = clip;
+  return a;
+}
+
+// "Swipe up" hint: a shaft with a stepped head, faded in and out as a whole.
+GameObject& arrow_hint(Scene& s, GameObject& canvas) {
+  GameObject& arrow = make_rect(s, canvas, "Arrow", {0, -420}, {400, 700});
+  arrow.add_component<CanvasGroup>().alpha = 0;
+  const Color c{1, 1, 1, 0.9f};
+  make_image(s, arrow, "ArrowShaft", {0, -40}, {46, 380}, c, "rounded");
+  make_image(s, arrow, "ArrowHead1", {0, 170}, {190, 40}, c, "rounded");
+  make_image(s, arrow, "ArrowHead2", {0, 210}, {130, 40}, c, "rounded");
+  make_image(s, arrow, "ArrowHead3", {0, 250}, {70, 40}, c, "rounded");
+  make_image(s, arrow, "ArrowFinger", {0, -260}, {110, 110}, Palette::kGold, "circle");
+  make_text(s, arrow, "ArrowText", "Swipe up to throw", {0, -360}, {800, 90}, 62, Palette::kWhite);
+  arrow.set_active(false);
+  return arrow;
+}
+
+}  // namespace
+
+void build(Scene& s, Variant variant) {
+  s.begin_build();
+  s.system<PhysicsWorld>();
+  make_camera(s, kFirstCam, {35, 0, 0}, {0.62f, 0.8f, 0.95f, 1});
+  make_light(s, {50, -30, 0});
+  const float half_width = variant == Variant::Hole ? 2.0f : 4.3f;
+  pit(s, variant, half_width);
+
+  GameObject& point = empty(s, "MarblePoint", {0, kFloorY + kMarbleRadius, 0});
+  GameObject& first = empty(s, "FirstCamPos", kFirstCam, {35, 0, 0});
+  GameObject& second = empty(s, "SecondCamPos", kSecondCam, {35, 0, 0});
+
+  // Sounds.
+  GameObject& sounds = s.create("SoundManager");
+  auto& sm = sounds.add_component<game::SoundManager_M>();
+  sm.kesedenCikarir = Ref<AudioSource>(&slot(s, sounds, "kesedenCikarir", "whoosh"));
+  sm.failed = Ref<AudioSource>(&slot(s, sounds, "failed", "lose"));
+  sm.win = Ref<AudioSource>(&slot(s, sounds, "win", "win"));
+  sm.shoot = Ref<AudioSource>(&slot(s, sounds, "shoot", "gunshot"));
+  sm.cilliCarpismasi = Ref<AudioSource>(&slot(s, sounds, "cilliCarpismasi", "click"));
+
+  // Waiting figures: child 0 the opponent, child 1 the user, on the same spot.
+  GameObject& idle = empty(s, "IdlePlace", kWaitingSpot, {0, 150, 0});
+  auto controller = waiting_controller();
+  figure::Style rival;
+  rival.shirt = {0.85f, 0.35f, 0.2f, 1};
+  rival.trousers = {0.3f, 0.25f, 0.25f, 1};
+  rival.height = 1.7f;
+  figure::build(s, "EnemyWaiting", rival, controller, &idle);
+  figure::Style you;
+  you.height = 1.7f;
+  GameObject* user_fig = figure::build(s, "PlayerWaiting", you, controller, &idle).root;
+  user_fig->set_active(false);
+
+  GameObject& blood = empty(s, "BloodParticle", kWaitingSpot + Vec3{0, 1.1f, 0});
+  auto& bp = blood.add_component<ParticleSystem>();
+  bp.color = {0.75f, 0.02f, 0.05f, 1};
+  bp.count = 70;
+  bp.lifetime = 0.9f;
+  bp.speed = 2.2f;
+  bp.size = 0.06f;
+
+  // The guard, his holstered gun and the pose the gun takes when he shoots at the loser.
+  figure::Style guard_style;
+  guard_style.shirt = Palette::kPink;
+  guard_style.trousers = Palette::kPink;
+  guard_style.skin = {0.08f, 0.08f, 0.1f, 1};  // the mask
+  figure::Figure guard = figure::build(s, "BadGuy", guard_style, guard_controller());
+  guard.root->transform().set_position(kGuardSpot);
+  guard.root->transform().set_euler_angles({0, -90, 0});
+  // At the top level, so that its local pose is a world pose when the shot sets it.
+  GameObject& gun = empty(s, "Gun", kGuardSpot + Vec3{0, 0.85f, 0.27f}, {0, -90, 0});
+  block(s, "GunBody", {0, 0, 0.02f}, {0.05f, 0.09f, 0.2f}, {0.1f, 0.1f, 0.12f, 1}, false, &gun);
+  block(s, "GunGrip", {0, -0.07f, -0.05f}, {0.045f, 0.1f, 0.05f}, {0.2f, 0.12f, 0.08f, 1}, false,
+        &gun);
+  GameObject& tip = s.create("GunTip", &gun);
+  tip.transform().set_local_position({0, 0.01f, 0.14f});
+  const Quat aim = euler({0, -135, 0});
+  const Vec3 hand = kGuardSpot + aim * Vec3{0.2f, 1.3f, 0.65f};
+  GameObject& gun_pose = empty(s, "GunPosition", hand, {0, -135, 0});
+
+  // Interface: both scores, the marbles left, and the arrow hint.
+  GameObject& canvas = make_canvas(s, "Canvas");
+  make_image(s, canvas, "ScorePanel", {0, 760}, {1000, 300}, Palette::kShade, "rounded");
+  make_text(s, canvas, "PlayerCaption", "You", {-330, 840}, {300, 80}, 56, Palette::kWhite);
+  Text& player_score = make_text(s, canvas, "PlayerScoreText", "0", {-330, 720}, {300, 160}, 140,
+                                 {0.45f, 0.75f, 1, 1});
+  make_text(s, canvas, "EnemyCaption", "Rival", {330, 840}, {300, 80}, 56, Palette::kWhite);
+  Text& enemy_score = make_text(s, canvas, "EnemyScoreText", "0", {330, 720}, {300, 160}, 140,
+                                {1, 0.5f, 0.42f, 1});
+  make_image(s, canvas, "MarbleIcon", {0, 760}, {200, 200}, Palette::kGold, "circle");
+  Text& count = make_text(s, canvas, "MarbleCountText", "10", {0, 770}, {200, 140}, 110,
+                          Palette::kInk);
+  make_text(s, canvas, "MarbleCaption",
+            variant == Variant::Hole ? "marbles - into the hole!" : "marbles - nearest the line!",
+            {0, 580}, {900, 70}, 48, Palette::kInk);
+  GameObject& arrow = arrow_hint(s, canvas);
+
+  // The match itself.
+  GameObject& gm_obj = s.create("GameManager");
+  gm_obj.set_tag("GameManager");
+  auto& gm = gm_obj.add_component<game::GameManager_M>();
+  auto& player = gm_obj.add_component<game::Player_M>();
+  auto& lines = gm_obj.add_component<game::LineManager_M>();
+  gm.soundManager = Ref<game::SoundManager_M>(&sm);
+  gm.player = Ref<game::Player_M>(&player);
+  gm.marblePrefab = marble_template(true);
+  gm.marbleEnemyPrefab = marble_template(false);
+  gm.marblePoint = Ref<GameObject>(&point);
+  gm.marbleCount = 10;
+  gm.lineManager = Ref<game::LineManager_M>(&lines);
+  gm.marbleCountText = Ref<Text>(&count);
+  gm.succesfullAttemptNumber = 2;
+  gm.enemyTurns = {1, 3, 5, 7, 9};
+  gm.idlePlace = Ref<GameObject>(&idle);
+  gm.firstCamPos = Ref<GameObject>(&first);
+  gm.secondCamPos = Ref<GameObject>(&second);
+  gm.badGuy = Ref<GameObject>(guard.root);
+  gm.playerScoreText = Ref<Text>(&player_score);
+  gm.enemyScoreText = Ref<Text>(&enemy_score);
+  gm.bloodParticle = Ref<ParticleSystem>(&bp);
+  gm.gunPositionObj = Ref<GameObject>(&gun_pose);
+  gm.gun = Ref<GameObject>(&gun);
+  gm.gunTip = Ref<GameObject>(&tip);
+  gm.muzzleFlash = muzzle_flash_template();
+
+  player.manager = Ref<game::GameManager_M>(&gm);
+  player.throwForce = kThrowForce;
+  player.spawnVelocity = kSpawnVelocity;
+  player.lineManager = Ref<game::LineManager_M>(&lines);
+  player.arrow = Ref<GameObject>(&arrow);
+
+  lines.manager = Ref<game::GameManager_M>(&gm);
+  if (variant == Variant::Hole) {
+    GameObject& hole = s.create("Hole");
+    hole.transform().set_position({0, kFloorY - kHoleDepth / 2, kHoleZ});
+    auto& trigger = hole.add_component<BoxCollider>();
+    trigger.size = {kHoleSize, kHoleDepth, kHoleSize};
+    trigger.is_trigger = true;
+    hole.add_component<game::Hole_M>().manager = Ref<game::GameManager_M>(&gm);
+  } else {
+    GameObject& line_obj = s.create("Line");
+    auto& l = line_obj.add_component<LineRenderer>();
+    l.points = {{-4, kFloorY + 0.004f, kHoleZ}, {-4, kFloorY + 0.004f, kHoleZ}};
+    l.width = 0.05f;
+    l.color = Palette::kWhite;
+    lines.line = Ref<LineRenderer>(&l);
+    // Thin, so that a marble lying on the line still finds it with one of its rays.
+    GameObject& line_col = s.create("LineCollider");
+    line_col.set_tag("Line");
+    line_col.transform().set_position({0, kFloorY + 0.1f, kHoleZ});
+    auto& c = line_col.add_component<BoxCollider>();
+    c.size = {8, 0.2f, 0.002f};
+    c.is_trigger = true;
+  }
+  s.end_build();
+}
+
+}  // namespace scenes::marbles
