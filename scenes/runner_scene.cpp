@@ -1,11 +1,37 @@
+// "RunnerScene": the stop-and-go race across a 60 m field towards the doll.
+#include "scenes/runner_scene.h"
+
 #include "game/ads/ad_manager.h"
-#include "scenes/placeholder.h"
+#include "game/red_light/camera_controll.h"
+#include "scenes/runner_parts.h"
 #include "scenes/scenes.h"
+#include "scenes/ui_kit.h"
 
 namespace scenes {
-void build_runner_scene(recess::Scene& s) {
-  build_placeholder(s, "Stop-and-go race", "Sugar", true);
+
+void build_race(recess::Scene& s, const RaceLayout& layout) {
+  s.begin_build();
+  make_light(s, {50, -30, 0});
+  race::build_field(s);
+  game::SoundManager& sounds = race::build_sounds(s);
+  (void)sounds;
+
+  recess::GameObject& control = s.create("GameManager");
+  control.set_tag("GameManager");
+  game::GameManager& manager = control.add_component<game::GameManager>();
   // The race shows its interstitial at start: the one ad a player meets per race entered.
-  s.create("AdManager").add_component<game::AdManager>();
+  manager.adManager = recess::Ref<game::AdManager>(&s.create("AdManager").add_component<game::AdManager>());
+
+  game::Doll& doll = race::build_doll(s);
+  manager.doll = recess::Ref<game::Doll>(&doll);
+  game::MainPlayer& player = race::build_player(s);
+  race::build_crowd(s, layout);
+  race::build_cameras(s, player.game_object());
+  race::Hud hud = race::build_hud(s, manager, doll);
+  player.joystick = recess::Ref<recess::Joystick>(hud.joystick);
+  s.end_build();
 }
+
+void build_runner_scene(recess::Scene& s) { build_race(s, RaceLayout{}); }
+
 }  // namespace scenes

@@ -9,6 +9,16 @@
 
 namespace recess {
 
+namespace {
+FrameLoop* g_running = nullptr;
+}  // namespace
+
+FrameLoop* FrameLoop::running() { return g_running; }
+
+FrameLoop::~FrameLoop() {
+  if (g_running == this) g_running = nullptr;
+}
+
 void FrameLoop::reset(double now) {
   last_now_ = now;
   started_ = true;
@@ -24,6 +34,7 @@ void FrameLoop::set_paused(PauseReason reason, bool paused) {
 }
 
 void FrameLoop::frame(double now, const InputSnapshot& input) {
+  g_running = this;
   if (!started_) reset(now);
   SceneManager& scenes = SceneManager::get();
   Time::State& t = Time::s();

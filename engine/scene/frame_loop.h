@@ -29,6 +29,14 @@ class FrameLoop {
   // desktop); game time follows it, less the time spent paused.
   void frame(double now, const InputSnapshot& input);
   void set_paused(PauseReason reason, bool paused);
+  // The loop whose frame runs now, or ran last: how game code reaches the pause (the pause
+  // panel) without knowing the driver. A documented singleton slot, main thread only; empty
+  // before any frame and once that loop is gone.
+  static FrameLoop* running();
+  FrameLoop() = default;
+  FrameLoop(const FrameLoop&) = default;
+  FrameLoop& operator=(const FrameLoop&) = default;
+  ~FrameLoop();
   bool paused() const { return pause_ != 0; }
   bool paused_by(PauseReason r) const { return (pause_ & r) != 0; }
   // Starts game time from zero at driver time `now`.

@@ -1,0 +1,18 @@
+// The movement steps both kinds of runner share: playback speed, the damped run blend, and the
+// turn towards the input direction. The clip's own displacement then moves the runner.
+#pragma once
+
+#include "engine/anim/animator.h"
+#include "engine/scene/transform.h"
+
+namespace game {
+
+// Steers by the input (horizontal, 0, vertical) in world axes, clamped to length 1.
+void SteerRunner(recess::Animator& animator, recess::Transform& body, float horizontal,
+                 float vertical, float animationSpeed, float rotationspeed, float dt);
+// A released runner's playback speed falls by the fraction 8.2 x frame time of its value.
+float SlowDown(float animationSpeed, float dt);
+// The runner's outline colours: red (caught), green (safe), grey (neutral).
+recess::Color OutlineColor(int picked);
+
+}  // namespace game

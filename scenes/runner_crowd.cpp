@@ -1,0 +1,131 @@
+// The runners: the user's runner and the crowd, each a procedural figure with a character mover,
+// a number label, a blood effect and a blood pool laid out as the runner components expect.
+#include "engine/audio/audio_source.h"
+#include "engine/fx/mesh_renderer.h"
+#include "engine/fx/particles.h"
+#include "engine/physics/character_mover.h"
+#include "game/red_light/player_ai.h"
+#include "scenes/figure.h"
+#include "scenes/runner_parts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace scenes::race {
+
+using namespace recess;
+
+namespace {
+
+struct Body {
+  GameObject* root = nullptr;
+  WorldText* number = nullptr;
+  ParticleSystem* blood = nullptr;
+  GameObject* pool = nullptr;
+  std::vector<MeshRenderer*> renderers;
+};
+
+// Children of the root after the figure's "Hips" (0): the number label (1), the shadow (2),
+// the blood effect (3) and the blood pool (4).
+Body runner_body(Scene& s, const std::string& name, const figure::Style& style, Vec3 at,
+                 const std::string& label) {
+  static const ControllerPtr controller = figure::runner_controller(kRunSpeed);
+  figure::Figure f = figure::build(s, name, style, controller);
+  Body b;
+  b.root = f.root;
+  b.renderers = f.renderers;
+  f.root->transform().set_position(at);
+
+  GameObject& tag = s.create("Number", f.root);
+  tag.transform().set_local_position({0, 2.15f, 0});
+  b.number = &tag.add_component<WorldText>();
+  b.number->text = label;
+  b.number->size = 0.32f;
+
+  GameObject& shadow = s.create("Shadow", f.root);
+  shadow.transform().set_local_position({0, 0.01f, 0});
+  shadow.transform().set_local_scale({0.7f, 0.01f, 0.7f});
+  auto& sr = shadow.add_component<MeshRenderer>();
+  sr.mesh = Primitive::Disc;
+  sr.material = make_material({0.6f, 0.5f, 0.38f, 1}, "Unlit");
+  sr.cast_shadows = false;
+
+  GameObject& fx = s.create("BloodEffect", f.root);
+  fx.transform().set_local_position({0, 1.3f, 0});
+  b.blood = &fx.add_component<ParticleSystem>();
+  b.blood->color = {0.75f, 0.02f, 0.05f, 1};
+  b.blood->count = 24;
+  b.blood->speed = 2.5f;
+  b.blood->lifetime = 0.8f;
+
+  GameObject& pool = s.create("FloorBlood", f.root);
+  pool.transform().set_local_position({0, 0.02f, -0.6f});
+  pool.transform().set_local_scale({0.1f, 0.1f, 0.1f});
+  auto& pr = pool.add_component<MeshRenderer>();
+  pr.mesh = Primitive::Disc;
+  pr.material = make_material({0.6f, 0.0f, 0.04f, 1}, "Unlit");
+  pr.cast_shadows = false;
+  b.pool = &pool;
+
+  auto& mover = f.root->add_component<CharacterMover>();
+  mover.radius = 0.3f;
+  mover.height = 1.8f;
+  mover.center = {0, 0.9f, 0};
+  return b;
+}
+
+template <class R>
+std::vector<Ref<MeshRenderer>> refs(const std::vector<R*>& v) {
+  return {v.begin(), v.end()};
+}
+
+}  // namespace
+
+game::MainPlayer& build_player(Scene& s) {
+  figure::Style look;
+  look.shirt = {0.93f, 0.17f, 0.45f, 1};
+  look.trousers = {0.2f, 0.2f, 0.3f, 1};
+  look.outline = true;
+  Body b = runner_body(s, "Player", look, {0, 0, kStartLine - 3}, "50");
+  b.root->set_tag("player");
+  auto& p = b.root->add_component<game::MainPlayer>();
+  p.playerNumber = Ref<WorldText>(b.number);
+  p.floorBlood = Ref<GameObject>(b.pool);
+  p.bloodParticle = Ref<ParticleSystem>(b.blood);
+  p.renderers = refs(b.renderers);
+  b.number->color = {1, 0.9f, 0.3f, 1};
+  return p;
+}
+
+void build_crowd(Scene& s, const RaceLayout& layout) {
+  constexpr float kSpacing = 0.85f;
+  const int columns = static_cast<int>((kHalfWidth - 1.5f) * 2 / kSpacing) + 1;
+  for (int i = 0; i < layout.runners; ++i) {
+    const int row = i / columns, column = i % columns;
+    // Rows alternate their offset so the crowd reads as a crowd, not a grid; the user's runner
+    // keeps a lane of its own in the middle of the front row.
+    float x = -(kHalfWidth - 1.5f) + kSpacing * static_cast<float>(column) +
+              (row % 2 ? kSpacing / 2 : 0);
+    if (row == 0 && std::abs(x) < 0.6f) x += x < 0 ? -0.6f : 0.6f;
+    const Vec3 at{x, 0, kStartLine - 1.2f - kSpacing * static_cast<float>(row)};
+    const bool special = layout.special_every > 0 && (i + 1) % layout.special_every == 0;
+
+    figure::Style look;
+    const float shade = 0.85f + 0.15f * static_cast<float>((i * 7) % 5) / 4.0f;
+    look.shirt = special ? Color{0.2f, 0.2f, 0.22f, 1} : Color{0.1f * shade, 0.55f * shade, 0.45f * shade, 1};
+    look.trousers = special ? Color{0.15f, 0.15f, 0.17f, 1} : look.shirt;
+    look.height = 1.7f + 0.15f * static_cast<float>((i * 5) % 7) / 6.0f;
+    look.outline = true;
+    Body b = runner_body(s, "Runner_" + std::to_string(i + 1), look, at, special ? "VIP" : "");
+    if (special) b.number->color = {1, 0.85f, 0.2f, 1};
+
+    b.root->add_component<AudioSource>().clip = "gunshot";
+    auto& ai = b.root->add_component<game::PlayerAI>();
+    ai.specialCharacter = special;
+    ai.playerNumber = Ref<WorldText>(b.number);
+    ai.renderers = refs(b.renderers);
+  }
+}
+
+}  // namespace scenes::race
