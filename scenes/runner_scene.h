@@ -21,7 +21,7 @@ inline constexpr float kDollZ = 62;
 inline constexpr float kHalfWidth = 14;
 // Ground speed of the run clip at full blend: with the blend's slow rise after each stop, a
 // player who runs through every green light crosses in about seven lights.
-inline constexpr float kRunSpeed = 3.0f;
+inline constexpr float kRunSpeed = 2.4f;
 }  // namespace race
 
 }  // namespace scenes
