@@ -320,7 +320,7 @@ void build(Scene& s, Variant variant) {
     line_col.set_tag("Line");
     line_col.transform().set_position({0, kFloorY + 0.1f, kHoleZ});
     auto& c = line_col.add_component<BoxCollider>();
-    c.size = {8, 0.2f, 0.002f};
+    c.size = {8, 0.2f, 0.0002f};
     c.is_trigger = true;
   }
   s.end_build();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace recess::physics_detail {
 
@@ -40,11 +41,36 @@ struct All : btCollisionWorld::AllHitsRayResultCallback {
   bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.accepts(proxy); }
 };
 
+// Bullet's convex ray test is iterative and lands up to a millimetre off; on a box the entry
+// point has a closed form (the slab test), so hits on boxes are exact to float precision.
+float refine_box_distance(const btCollisionObject* o, Vec3 origin, Vec3 dir, float approx) {
+  const btCollisionShape* shape = o->getCollisionShape();
+  if (!shape || shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return approx;
+  const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+  const btTransform inv = o->getWorldTransform().inverse();
+  const btVector3 p = inv * bt(origin);
+  const btVector3 d = inv.getBasis() * bt(dir);
+  float t_in = 0, t_out = std::numeric_limits<float>::infinity();
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(d[i]) < 1e-12f) {
+      if (std::abs(p[i]) > half[i]) return approx;
+      continue;
+    }
+    float t0 = (-half[i] - p[i]) / d[i], t1 = (half[i] - p[i]) / d[i];
+    if (t0 > t1) std::swap(t0, t1);
+    t_in = std::max(t_in, t0);
+    t_out = std::min(t_out, t1);
+  }
+  // Only a clear entry close to Bullet's answer replaces it.
+  if (t_in > t_out || std::abs(t_in - approx) > 0.01f) return approx;
+  return t_in;
+}
+
 RaycastHit make_hit(const btCollisionObject* o, float fraction, const btVector3& normal,
                     Vec3 origin, Vec3 dir, float length) {
   RaycastHit h;
   const auto* a = static_cast<const Actor*>(o->getUserPointer());
-  h.distance = fraction * length;
+  h.distance = refine_box_distance(o, origin, dir, fraction * length);
   h.point = origin + dir * h.distance;
   h.normal = glm::normalize(to_vec(normal));
   h.collider = a->ref;

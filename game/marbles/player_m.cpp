@@ -97,6 +97,7 @@ void Player_M::UserInput() {
 
 void Player_M::ThrowTheMarble(Vec3 _direction) {
   const float F = throwForce;
+  lastThrow = _direction;
   manager->isInputActive = false;
   if (lineManager) lineManager->isPlayersTurn = !lineManager->isPlayersTurn;
   Rigidbody& body = *currentMarbleRigi;

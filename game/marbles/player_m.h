@@ -36,6 +36,8 @@ class Player_M : public recess::Component {
 
   bool marble_throwed() const { return isMarbleThrowed; }
   recess::Vec3 last_swipe() const { return dir; }
+  // The vector of the latest throw, either side's.
+  recess::Vec3 last_throw() const { return lastThrow; }
 
  private:
   void RestTest();
@@ -49,6 +51,7 @@ class Player_M : public recess::Component {
   recess::Vec2 firstMousePos{0, 0};
   recess::Vec2 lastMousePos{0, 0};  // the release of the last throw
   recess::Vec3 dir{0, 0, 0};
+  recess::Vec3 lastThrow{0, 0, 0};
   bool isMarbleThrowed = false;
   // The force of a throw acts in the next physics step; until that step the marble still lies
   // still at the deal point and would pass the rest test in a frame without a step.
