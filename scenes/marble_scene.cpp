@@ -31,8 +31,9 @@ constexpr float kFloorThickness = 0.5f;
 
 const Vec3 kFirstCam{0, 1.4f, -2.0f};
 const Vec3 kSecondCam{0, 2.4f, 0.8f};
-const Vec3 kWaitingSpot{-0.7f, kFloorY, 1.2f};
-const Vec3 kGuardSpot{1.3f, kFloorY, kHoleZ};
+const Vec3 kWaitingSpot{-1.2f, kFloorY, 2.6f};
+// Diagonally behind the waiting spot, so that his turn to -135 degrees faces the loser.
+const Vec3 kGuardSpot{1.2f, kFloorY, 5.0f};
 
 GameObject& block(Scene& s, const std::string& name, Vec3 centre, Vec3 size, Color c,
                   bool solid = true, GameObject* parent = nullptr) {
@@ -173,15 +174,15 @@ AudioSource& slot(Scene& s, GameObject& parent, const std::string& name, const s
 
 // "Swipe up" hint: a shaft with a stepped head, faded in and out as a whole.
 GameObject& arrow_hint(Scene& s, GameObject& canvas) {
-  GameObject& arrow = make_rect(s, canvas, "Arrow", {0, -420}, {400, 700});
+  GameObject& arrow = make_rect(s, canvas, "Arrow", {0, -560}, {400, 700});
   arrow.add_component<CanvasGroup>().alpha = 0;
   const Color c{1, 1, 1, 0.9f};
-  make_image(s, arrow, "ArrowShaft", {0, -40}, {46, 380}, c, "rounded");
-  make_image(s, arrow, "ArrowHead1", {0, 170}, {190, 40}, c, "rounded");
-  make_image(s, arrow, "ArrowHead2", {0, 210}, {130, 40}, c, "rounded");
-  make_image(s, arrow, "ArrowHead3", {0, 250}, {70, 40}, c, "rounded");
-  make_image(s, arrow, "ArrowFinger", {0, -260}, {110, 110}, Palette::kGold, "circle");
-  make_text(s, arrow, "ArrowText", "Swipe up to throw", {0, -360}, {800, 90}, 62, Palette::kWhite);
+  make_image(s, arrow, "ArrowShaft", {0, 0}, {46, 300}, c, "rounded");
+  make_image(s, arrow, "ArrowHead1", {0, 150}, {190, 40}, c, "rounded");
+  make_image(s, arrow, "ArrowHead2", {0, 190}, {130, 40}, c, "rounded");
+  make_image(s, arrow, "ArrowHead3", {0, 230}, {70, 40}, c, "rounded");
+  make_image(s, arrow, "ArrowFinger", {0, -190}, {110, 110}, Palette::kGold, "circle");
+  make_text(s, arrow, "ArrowText", "Swipe up to throw", {0, -290}, {800, 90}, 62, Palette::kWhite);
   arrow.set_active(false);
   return arrow;
 }
@@ -191,14 +192,14 @@ GameObject& arrow_hint(Scene& s, GameObject& canvas) {
 void build(Scene& s, Variant variant) {
   s.begin_build();
   s.system<PhysicsWorld>();
-  make_camera(s, kFirstCam, {35, 0, 0}, {0.62f, 0.8f, 0.95f, 1});
+  make_camera(s, kFirstCam, {28, 0, 0}, {0.62f, 0.8f, 0.95f, 1});
   make_light(s, {50, -30, 0});
   const float half_width = variant == Variant::Hole ? 2.0f : 4.3f;
   pit(s, variant, half_width);
 
   GameObject& point = empty(s, "MarblePoint", {0, kFloorY + kMarbleRadius, 0});
-  GameObject& first = empty(s, "FirstCamPos", kFirstCam, {35, 0, 0});
-  GameObject& second = empty(s, "SecondCamPos", kSecondCam, {35, 0, 0});
+  GameObject& first = empty(s, "FirstCamPos", kFirstCam, {28, 0, 0});
+  GameObject& second = empty(s, "SecondCamPos", kSecondCam, {28, 0, 0});
 
   // Sounds.
   GameObject& sounds = s.create("SoundManager");
@@ -210,7 +211,7 @@ void build(Scene& s, Variant variant) {
   sm.cilliCarpismasi = Ref<AudioSource>(&slot(s, sounds, "cilliCarpismasi", "click"));
 
   // Waiting figures: child 0 the opponent, child 1 the user, on the same spot.
-  GameObject& idle = empty(s, "IdlePlace", kWaitingSpot, {0, 150, 0});
+  GameObject& idle = empty(s, "IdlePlace", kWaitingSpot, {0, 160, 0});
   auto controller = waiting_controller();
   figure::Style rival;
   rival.shirt = {0.85f, 0.35f, 0.2f, 1};
