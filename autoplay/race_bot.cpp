@@ -2,6 +2,7 @@
 // joystick straight up, and lets go well before the doll turns. It reads the light as a player
 // does: the red overlay and the timer bar that fills during green.
 #include "autoplay/bot.h"
+#include "engine/core/screen.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/ui.h"
 
@@ -19,16 +20,18 @@ class RaceBot final : public Bot {
       started_ = tap_control(scene, pointer_, "OnlyStart", 0.5f);
     } else if (pointer_.held()) {
       if (!green(scene)) pointer_.release();
-    } else if (!pointer_.busy() && green(scene) && visible(scene, "Joystick")) {
-      // Down in the lower half, then straight up past the handle's reach: full speed ahead.
-      pointer_.press(kJoystickPress);
-      pointer_.move(kJoystickPress + Vec2{0, 200});
+    } else if (!pointer_.busy() && green(scene)) {
+      // Down in the joystick's area, then straight up past the handle's reach: full speed ahead.
+      if (auto area = locate(scene, "Joystick")) {
+        const float reach = 0.12f * static_cast<float>(Screen::height());
+        pointer_.press(*area - Vec2{0, reach});
+        pointer_.move(*area);
+      }
     }
     pointer_.apply(in);
   }
 
  private:
-  static constexpr Vec2 kJoystickPress{540, 380};
   // Green, and far enough from its end: the overlay has faded and the bar is not yet near full
   // (it fills over the 5 s of green, so 0.85 leaves three quarters of a second to stop in).
   static bool green(Scene& scene) {
@@ -39,7 +42,6 @@ class RaceBot final : public Bot {
     const Image* fill = bar->get_component<Image>();
     return red && fill && red->color.a < 0.05f && fill->fill_amount < 0.85f;
   }
-  static bool visible(Scene& scene, const std::string& name) { return scene.find(name) != nullptr; }
 
   bool started_ = false;
 };

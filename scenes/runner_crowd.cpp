@@ -61,7 +61,7 @@ Body runner_body(Scene& s, const std::string& name, const figure::Style& style, 
 
   GameObject& pool = s.create("FloorBlood", f.root);
   pool.transform().set_local_position({0, 0.02f, -0.6f});
-  pool.transform().set_local_scale({0.1f, 0.1f, 0.1f});
+  pool.transform().set_local_scale({0.01f, 0.01f, 0.01f});
   auto& pr = pool.add_component<MeshRenderer>();
   pr.mesh = Primitive::Disc;
   pr.material = make_material({0.6f, 0.0f, 0.04f, 1}, "Unlit");

@@ -84,7 +84,7 @@ game::Doll& build_doll(Scene& s) {
   figure::Style look;
   look.shirt = {0.98f, 0.62f, 0.1f, 1};
   look.trousers = {0.98f, 0.85f, 0.2f, 1};
-  look.height = 5;
+  look.height = 7;
   figure::build(s, "DollFigure", look, nullptr, &turning);
 
   // Caught means inside this box: in front of the doll's face, so it lies over the field while
@@ -99,17 +99,17 @@ game::Doll& build_doll(Scene& s) {
 
   // The head is its own object that turns as the doll does: hair at the back, eyes in front.
   GameObject& head = s.create("DollHead");
-  head.transform().set_position({0, 4.75f, kDollZ});
+  head.transform().set_position({0, 6.88f, kDollZ});
   head.add_component<game::FakeHeadUI>().realHead = Ref<Transform>(&turning.transform());
-  block(s, "Face", Primitive::Sphere, {0, 0, 0}, {0.95f, 0.95f, 0.95f}, {0.98f, 0.82f, 0.68f, 1},
+  block(s, "Face", Primitive::Sphere, {0, 0, 0}, {1.3f, 1.3f, 1.3f}, {0.98f, 0.82f, 0.68f, 1},
         &head);
-  block(s, "Hair", Primitive::Sphere, {0, 0.08f, -0.1f}, {1.0f, 0.95f, 0.9f},
+  block(s, "Hair", Primitive::Sphere, {0, 0.1f, -0.14f}, {1.36f, 1.3f, 1.22f},
         {0.12f, 0.08f, 0.06f, 1}, &head);
   for (int side : {-1, 1}) {
     const float x = static_cast<float>(side);
-    block(s, "Bun", Primitive::Sphere, {0.45f * x, 0.15f, -0.15f}, {0.38f, 0.38f, 0.38f},
+    block(s, "Bun", Primitive::Sphere, {0.62f * x, 0.2f, -0.2f}, {0.5f, 0.5f, 0.5f},
           {0.12f, 0.08f, 0.06f, 1}, &head);
-    block(s, "Eye", Primitive::Sphere, {0.17f * x, 0.08f, 0.44f}, {0.14f, 0.14f, 0.08f},
+    block(s, "Eye", Primitive::Sphere, {0.23f * x, 0.1f, 0.6f}, {0.18f, 0.18f, 0.1f},
           {0.05f, 0.05f, 0.05f, 1}, &head);
   }
   return doll;

@@ -85,8 +85,8 @@ Hud build_hud(Scene& s, game::GameManager& manager, game::Doll& doll) {
   // Always shown: the count and the level.
   manager.PlayerCounts = Ref<Text>(&make_text(s, canvas, "PlayerCounts", "Players\n0",
                                               {-380, 800}, {300, 200}, 58));
-  make_text(s, canvas, "LevelCaption", "Level", {380, 840}, {300, 80}, 50);
-  manager.Levelname = Ref<Text>(&make_text(s, canvas, "Levelname", "1", {380, 760}, {300, 100}, 84));
+  make_text(s, canvas, "LevelCaption", "Level", {200, 845}, {260, 80}, 50);
+  manager.Levelname = Ref<Text>(&make_text(s, canvas, "Levelname", "1", {200, 765}, {260, 100}, 84));
 
   GameObject& prompt = make_rect(s, canvas, "OnlyStart", {0, -420}, {1000, 420});
   make_image(s, prompt, "OnlyStartBack", {0, 0}, {900, 360}, Palette::kShade, "rounded");

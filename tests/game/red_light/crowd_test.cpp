@@ -58,7 +58,7 @@ TEST_F(Crowd, ShotsAfterTheResultIsDecidedAreSilentAndLeaveNoBlood) {
   ai.start_routine(ai.Destroyer());
   run_seconds(6);
   EXPECT_EQ(ai.shoting->play_count(), 0u);
-  EXPECT_FLOAT_EQ(ai.floorBlood->transform().local_scale().x, 0.1f);
+  EXPECT_FLOAT_EQ(ai.floorBlood->transform().local_scale().x, 0.01f);
   EXPECT_EQ(manager().playerCounts, 0);
 }
 
