@@ -55,11 +55,11 @@ void room(Scene& s) {
   for (int i = 0; i < 5; ++i)
     prop(s, "Stripe", Primitive::Cube, {-4.0f + 2.0f * static_cast<float>(i), kFloor + 3, 4.8f},
          {0.5f, 6, 0.05f}, {0.95f, 0.85f, 0.45f, 1});
-  GameObject& table = prop(s, "Table", Primitive::Cube, {0, kTableTop - 0.03f, 0}, {2.2f, 0.06f, 1.4f},
-                           {0.55f, 0.33f, 0.2f, 1});
-  (void)table;
+  // Deep enough to fill the view from above the tin.
+  prop(s, "Table", Primitive::Cube, {0, kTableTop - 0.03f, -0.35f}, {2.2f, 0.06f, 2.0f},
+       {0.55f, 0.33f, 0.2f, 1});
   for (float x : {-1.0f, 1.0f})
-    for (float z : {-0.6f, 0.6f})
+    for (float z : {-1.25f, 0.55f})
       prop(s, "TableLeg", Primitive::Cube, {x, kFloor + 0.36f, z}, {0.08f, 0.72f, 0.08f},
            {0.45f, 0.26f, 0.15f, 1});
   prop(s, "Stool", Primitive::Cylinder, {0, kFloor + 0.22f, 1.02f}, {0.45f, 0.22f, 0.45f},
@@ -202,7 +202,7 @@ void build_sugar(Scene& s) {
   for (int i = 0; i < 3; ++i) cases.emplace_back(&closed_case(s, i, colors[i]));
 
   // Where the camera goes: over the table for the choice, and facing the players at the end.
-  GameObject& cam2 = marker(s, "Camera2", {0, 5.5f, -1.5f}, {47, 0, 0});
+  GameObject& cam2 = marker(s, "Camera2", {0, 6.3f, -2.0f}, {49, 0, 0});
   GameObject& cam3 = marker(s, "Camera3", {0.35f, 4.9f, -2.6f}, {10, 5, 0});
 
   // The guard: its shooting clip drives the gun, the shot and the character's death.
