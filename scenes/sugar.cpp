@@ -27,7 +27,7 @@ namespace {
 constexpr float kFloor = 3.0f;
 constexpr float kTableTop = kFloor + 0.75f;
 const Vec3 kTinAt{0, kTableTop, -0.2f};
-const Color kWarning{1, 0.06f, 0.06f, 0.38f};
+const Color kWarning{1, 0.06f, 0.06f, 0.5f};
 
 GameObject& prop(Scene& s, const std::string& name, Primitive mesh, Vec3 pos, Vec3 scale, Color c,
                  GameObject* parent = nullptr, Vec3 e = {0, 0, 0}) {
