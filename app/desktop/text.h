@@ -26,9 +26,9 @@ std::vector<char32_t> decode_utf8(std::string_view s);
 std::string find_font_file();
 
 struct Glyph {
-  Vec2 uv0, uv1;      // atlas rectangle
-  Vec2 size;          // pixels at the base size
-  Vec2 offset;        // from the pen on the baseline to the bottom-left corner, base pixels
+  Vec2 uv0{0, 0}, uv1{0, 0};  // atlas rectangle
+  Vec2 size{0, 0};            // pixels at the base size (0 for a blank glyph)
+  Vec2 offset{0, 0};          // from the pen on the baseline to the bottom-left corner, base pixels
   float advance = 0;  // base pixels
 };
 

@@ -44,7 +44,7 @@ float LineManager_M::DistanceToLine(GameObject& marble, bool forwardFirst) {
   // when the other marble is just as lost, and ties go to the user.
   float d = std::numeric_limits<float>::infinity();
   const Vec3 at = marble.transform().position();
-  for (const Vec3 direction : {forwardFirst ? kForward : -kForward, forwardFirst ? -kForward : kForward}) {
+  for (const Vec3& direction : {forwardFirst ? kForward : -kForward, forwardFirst ? -kForward : kForward}) {
     auto hit = physics::raycast(marble.scene(), at, direction);
     if (hit && hit->game_object && hit->game_object->compare_tag("Line"))
       d = glm::length(hit->point - at);
