@@ -13,14 +13,14 @@ void Pointer::tap(Vec2 at) {
 }
 void Pointer::press(Vec2 at) { queue_.push_back({Step::Press, at}); }
 void Pointer::move(Vec2 to) { queue_.push_back({Step::Move, to}); }
-void Pointer::release() { queue_.push_back({Step::Release, at_}); }
+void Pointer::release() { queue_.push_back({Step::Release, at_, true}); }
 
 void Pointer::apply(InputSnapshot& in) {
   if (!queue_.empty()) {
     const Step s = queue_.front();
     queue_.pop_front();
     const Vec2 before = at_;
-    at_ = s.at;
+    if (!s.where_it_is) at_ = s.at;
     switch (s.kind) {
       case Step::Press:
         in.pointer_down = true;

@@ -28,6 +28,7 @@ class Pointer {
   struct Step {
     enum Kind { Press, Move, Release } kind;
     recess::Vec2 at;
+    bool where_it_is = false;  // a release wherever the queued moves have left the pointer
   };
   std::deque<Step> queue_;
   bool held_ = false;
