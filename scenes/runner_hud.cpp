@@ -88,7 +88,7 @@ Hud build_hud(Scene& s, game::GameManager& manager, game::Doll& doll) {
   make_text(s, canvas, "LevelCaption", "Level", {200, 845}, {260, 80}, 50);
   manager.Levelname = Ref<Text>(&make_text(s, canvas, "Levelname", "1", {200, 765}, {260, 100}, 84));
 
-  GameObject& prompt = make_rect(s, canvas, "OnlyStart", {0, -420}, {1000, 420});
+  GameObject& prompt = make_rect(s, canvas, "OnlyStart", {0, 120}, {1000, 420});
   make_image(s, prompt, "OnlyStartBack", {0, 0}, {900, 360}, Palette::kShade, "rounded");
   make_text(s, prompt, "OnlyStartTitle", "Hold to start", {0, 70}, {880, 150}, 110);
   make_text(s, prompt, "OnlyStartHint", "Run on green, freeze on red", {0, -70}, {880, 100}, 56,
