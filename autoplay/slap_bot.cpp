@@ -1,11 +1,58 @@
-// The slap mini-game's bot (none yet: the scene is a stand-in).
+// The slap-card duel's bot. It plays as a person watching the screen does: picks a colour once
+// the buttons have slid in, taps while the aim marker is near the middle of the rival's card,
+// and taps again when the strength needle stands close to upright. The duel is won by the fifth
+// attempt at the latest, and the race follows.
 #include "autoplay/bot.h"
+
+#include "engine/core/screen.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/ui.h"
+
+#include <cmath>
 
 namespace autoplay {
 
+using namespace recess;
+
+namespace {
+
+class SlapBot : public Bot {
+ public:
+  void act(Scene& scene, double t, InputSnapshot& in) override {
+    if (!chosen_ && t >= 2.6) chosen_ = tap_control(scene, pointer_, "RedLetter");
+    else if (chosen_ && !pointer_.busy()) look(scene);
+    pointer_.apply(in);
+  }
+
+ private:
+  void look(Scene& scene) {
+    const Vec2 middle{static_cast<float>(Screen::width()) / 2,
+                      static_cast<float>(Screen::height()) / 2};
+    if (GameObject* meter = scene.find("StrengthMeter")) {
+      auto pivot = locate(scene, "NeedlePivot");
+      auto tip = locate(scene, "NeedleTip");
+      if (!pivot || !tip || !meter->active_in_hierarchy()) return;
+      const Vec2 d = *tip - *pivot;
+      const float tilt = std::atan2(d.x, d.y) * 57.2957795f;
+      if (std::abs(tilt) < 3.0f) pointer_.tap(middle);
+      return;
+    }
+    GameObject* rival = scene.find_with_tag("rival");
+    auto marker = locate(scene, "Marker");
+    if (!rival || !marker) return;
+    auto card = ui::screen_center(scene, *rival);
+    // The top view shows the card about 600 pixels across: within 60 of its middle is a clean hit.
+    if (card && glm::length(*marker - *card) < 60.0f) pointer_.tap(middle);
+  }
+
+  bool chosen_ = false;
+};
+
+}  // namespace
+
 std::unique_ptr<Bot> make_slap_bot(const std::string& scene_name) {
-  (void)scene_name;
-  return nullptr;
+  if (scene_name != "SlapScene") return nullptr;
+  return std::make_unique<SlapBot>();
 }
 
 }  // namespace autoplay

@@ -1,16 +1,245 @@
+// "SlapScene": the slap-card duel on the playground. The player stands at the south side of a
+// chalk circle, the rival at the north; the rival's card lies at the centre. The values that
+// shape the duel (marker wander, needle swing, card masses, ground friction) live here.
+#include "engine/audio/audio_source.h"
+#include "engine/fx/mesh_renderer.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/ui/ui.h"
 #include "game/ads/ad_manager.h"
-#include "scenes/placeholder.h"
+#include "game/slap_cards/slap_animation_manager.h"
+#include "game/slap_cards/slap_camera_positions.h"
+#include "game/slap_cards/slap_game_manager.h"
+#include "game/slap_cards/slap_letter_trigger.h"
+#include "game/slap_cards/slap_player_trigger.h"
+#include "game/slap_cards/slap_rival_trigger.h"
+#include "game/slap_cards/slap_sound_manager.h"
 #include "scenes/scenes.h"
+#include "scenes/slap_figures.h"
+#include "scenes/slap_interface.h"
+#include "scenes/slap_tuning.h"
 #include "scenes/ui_kit.h"
 
 namespace scenes {
-void build_slap_scene(recess::Scene& s) {
-  build_placeholder(s, "Slap cards", "RunnerScene", false, "RunnerScene");
+
+using namespace recess;
+
+namespace {
+
+GameObject& prop(Scene& s, const std::string& name, Primitive mesh, Vec3 pos, Vec3 scale, Color c,
+                 GameObject* parent = nullptr) {
+  GameObject& o = s.create(name, parent);
+  o.transform().set_local_position(pos);
+  o.transform().set_local_scale(scale);
+  auto& r = o.add_component<MeshRenderer>();
+  r.mesh = mesh;
+  r.material = make_material(c);
+  return o;
+}
+
+void playground(Scene& s) {
+  s.system<PhysicsWorld>().set_min_substeps(slap::kPhysicsSubsteps);
+  make_light(s, {50, -30, 0});
+  GameObject& floor = prop(s, "Floor", Primitive::Cube, {0, -0.5f, 0}, {16, 1, 16},
+                           {0.62f, 0.6f, 0.58f, 1});
+  floor.set_tag("floor");
+  floor.add_component<BoxCollider>().friction = slap::kFloorFriction;
+  // The chalk circle the duel is played in.
+  prop(s, "Chalk", Primitive::Disc, {0, 0.001f, -0.1f}, {1.9f, 1, 1.9f}, {0.95f, 0.95f, 0.92f, 1});
+  prop(s, "ChalkInner", Primitive::Disc, {0, 0.002f, -0.1f}, {1.8f, 1, 1.8f},
+       {0.62f, 0.6f, 0.58f, 1});
+  prop(s, "Wall", Primitive::Cube, {0, 1.5f, 4.5f}, {14, 3, 0.4f}, {0.95f, 0.6f, 0.45f, 1});
+  prop(s, "WallStripe", Primitive::Cube, {0, 0.9f, 4.28f}, {14, 0.25f, 0.05f}, {1, 0.85f, 0.35f, 1});
+  prop(s, "Trunk", Primitive::Cylinder, {-2.6f, 1, 3}, {0.3f, 1, 0.3f}, {0.45f, 0.3f, 0.18f, 1});
+  prop(s, "Crown", Primitive::Sphere, {-2.6f, 2.4f, 3}, {1.6f, 1.4f, 1.6f}, {0.3f, 0.6f, 0.3f, 1});
+  prop(s, "Bench", Primitive::Cube, {2.4f, 0.25f, 2.6f}, {1.6f, 0.1f, 0.5f}, {0.35f, 0.55f, 0.8f, 1});
+  prop(s, "Ball", Primitive::Sphere, {-1.8f, 0.2f, 1.2f}, {0.4f, 0.4f, 0.4f}, Palette::kPink);
+}
+
+// A folded paper card: body, rigid body, mesh collider and both contact handlers; the aim
+// marker as first child and the flip detector as second.
+GameObject& paper_card(Scene& s, const std::string& name, Color face, Vec3 pos, GameObject& parent) {
+  GameObject& card = prop(s, name, Primitive::Card, pos, slap::kCardScale, face, &parent);
+  auto& body = card.add_component<Rigidbody>();
+  body.mass = slap::kCardMass;
+  body.use_gravity = false;
+  body.continuous = true;
+  body.angular_drag = slap::kCardAngularDrag;
+  auto& shape = card.add_component<MeshCollider>();
+  shape.mesh = Primitive::Card;
+  shape.convex = true;
+  shape.friction = slap::kCardFriction;
+  card.add_component<game::SlapPlayerTrigger>();
+  card.add_component<game::SlapRivalTrigger>();
+
+  GameObject& marker = s.create("Marker", &card);
+  marker.transform().set_local_position({0, 0.02f, 0});
+  marker.transform().set_local_scale({0.07f, 0.07f, 0.07f});
+  // The dot undoes the card's flat scale so that it stays round.
+  const Vec3 dot{0.055f / (slap::kCardScale.x * 0.07f), 1, 0.055f / (slap::kCardScale.z * 0.07f)};
+  prop(s, "MarkerDot", Primitive::Disc, {0, 0, 0}, dot, {1, 0.9f, 0.1f, 1}, &marker);
+  prop(s, "MarkerRing", Primitive::Disc, {0, -0.01f, 0}, dot * Vec3{1.5f, 1, 1.5f},
+       {0.1f, 0.1f, 0.1f, 1}, &marker);
+  marker.set_active(false);
+
+  // On the face side, so that it reaches the ground only once the card lies face down. Off the
+  // ray casts' layers: the aim ray must find the card itself.
+  GameObject& detector = s.create("FlipDetector", &card);
+  detector.set_layer(kIgnoreRaycastLayer);
+  detector.transform().set_local_position({0, 0.03f, 0});
+  auto& volume = detector.add_component<BoxCollider>();
+  volume.size = {0.9f, 0.006f, 0.9f};
+  volume.is_trigger = true;
+  auto& follow = detector.add_component<Rigidbody>();
+  follow.is_kinematic = true;
+  follow.use_gravity = false;
+  detector.add_component<game::SlapLetterTrigger>();
+
+  // A star-like emblem on the face and a pale back, so a flip shows.
+  prop(s, "Emblem", Primitive::Card, {0, 0.0055f, 0}, {0.55f, 0.2f, 0.55f}, Palette::kWhite, &card);
+  prop(s, "EmblemCore", Primitive::Card, {0, 0.0062f, 0}, {0.3f, 0.2f, 0.3f}, face, &card);
+  prop(s, "Back", Primitive::Card, {0, -0.0055f, 0}, {0.96f, 0.2f, 0.96f},
+       {0.93f, 0.9f, 0.8f, 1}, &card);
+  card.set_active(false);
+  return card;
+}
+
+// The strength meter rides in front of the camera: an arc, green at the top, and the needle.
+GameObject& strength_meter(Scene& s, GameObject& camera, GameObject*& pivot) {
+  GameObject& meter = s.create("StrengthMeter", &camera);
+  meter.transform().set_local_position({0, -0.4f, 1.3f});
+  prop(s, "MeterBack", Primitive::Cube, {0, 0.1f, 0.02f}, {0.62f, 0.36f, 0.01f},
+       {0.1f, 0.1f, 0.14f, 1}, &meter);
+  for (int a = -60; a <= 60; a += 6) {
+    const float rad = glm::radians(static_cast<float>(a));
+    const Color c = a > -6 && a < 6   ? Color{0.2f, 0.85f, 0.3f, 1}
+                    : a > -30 && a < 30 ? Color{0.98f, 0.78f, 0.2f, 1}
+                                        : Color{0.9f, 0.25f, 0.2f, 1};
+    GameObject& seg = prop(s, "MeterSegment", Primitive::Cube,
+                           {-0.24f * std::sin(rad), 0.24f * std::cos(rad), 0.01f},
+                           {0.022f, 0.05f, 0.01f}, c, &meter);
+    seg.transform().set_local_euler_angles({0, 0, static_cast<float>(a)});
+  }
+  GameObject& p = s.create("NeedlePivot", &meter);
+  prop(s, "Needle", Primitive::Cube, {0, 0.11f, 0}, {0.014f, 0.22f, 0.008f}, Palette::kWhite, &p);
+  s.create("NeedleTip", &p).transform().set_local_position({0, 0.22f, 0});
+  prop(s, "NeedleHub", Primitive::Sphere, {0, 0, 0}, {0.04f, 0.04f, 0.04f}, Palette::kWhite, &p);
+  meter.set_active(false);
+  pivot = &p;
+  return meter;
+}
+
+GameObject& floor_letter(Scene& s, const std::string& name, const std::string& label, Color c,
+                         Vec3 pos) {
+  GameObject& mark = prop(s, name, Primitive::Card, pos, {0.16f, 0.2f, 0.16f}, c);
+  auto& text = s.create(name + "Label", &mark).add_component<WorldText>();
+  text.text = label;
+  text.size = 0.06f;
+  text.color = c;
+  text.game_object().transform().set_local_position({0, 0.3f, 0});
+  mark.set_active(false);
+  return mark;
+}
+
+AudioSource& sound(Scene& s, GameObject& parent, const std::string& name, const std::string& clip) {
+  auto& a = s.create(name, &parent).add_component<AudioSource>();
+  a.clip = clip;
+  return a;
+}
+
+}  // namespace
+
+void build_slap_scene(Scene& s) {
+  GameObject& camera = make_camera(s, {0, 3.4f, -4.6f}, {28, 0, 0}, {0.62f, 0.8f, 0.95f, 1});
+  playground(s);
+
+  GameObject& managers = s.create("GameManager");
+  auto& gm = managers.add_component<game::SlapGameManager>();
+  auto& cameras = s.create("CameraPositions").add_component<game::SlapCameraPositions>();
+  auto& anims = s.create("AnimationManager").add_component<game::SlapAnimationManager>();
+  GameObject& sounds_root = s.create("Sounds");
+  auto& sounds = sounds_root.add_component<game::SlapSoundManager>();
   auto& ads = s.create("AdManager").add_component<game::AdManager>();
-  // "Skip" watches the rewarded ad to skip the duel; it does nothing until the ad has loaded.
-  recess::Ref<game::AdManager> r(&ads);
-  make_button(s, *s.find("Canvas"), "Skip", "Skip", {0, -520}, {500, 160}, Palette::kGold, [r] {
+
+  slap::Duelist player = slap::build_player(s);
+  slap::Duelist rival = slap::build_rival(s);
+
+  GameObject& cardParent = s.create("CardParent");
+  GameObject& red = paper_card(s, "RedLetter3D", {0.86f, 0.2f, 0.2f, 1}, {-0.3f, 0.02f, -0.5f}, cardParent);
+  GameObject& blue = paper_card(s, "BlueLetter3D", {0.16f, 0.36f, 0.86f, 1}, {0.3f, 0.02f, -0.5f}, cardParent);
+
+  GameObject& bag = prop(s, "Bag", Primitive::Sphere, {0.6f, 0.2f, 1.05f}, {0.36f, 0.42f, 0.36f},
+                         {0.6f, 0.42f, 0.24f, 1});
+  prop(s, "BagTie", Primitive::Cylinder, {0, 0.5f, 0}, {0.35f, 0.12f, 0.35f}, {0.45f, 0.3f, 0.15f, 1}, &bag);
+  GameObject& money = prop(s, "Money", Primitive::Card, {0, 1, 0.78f}, {0.16f, 1, 0.08f},
+                           {0.35f, 0.75f, 0.35f, 1});
+  prop(s, "MoneyBand", Primitive::Card, {0, 0.006f, 0}, {0.2f, 1, 1.02f}, {0.95f, 0.95f, 0.85f, 1}, &money);
+  money.set_active(false);
+  GameObject& redFloor = floor_letter(s, "RedFloorLetter", "Red", {0.86f, 0.2f, 0.2f, 1}, {-0.5f, 0.003f, 0.25f});
+  GameObject& blueFloor = floor_letter(s, "BlueFloorLetter", "Blue", {0.16f, 0.36f, 0.86f, 1}, {0.5f, 0.003f, 0.25f});
+
+  GameObject* pivot = nullptr;
+  GameObject& meter = strength_meter(s, camera, pivot);
+
+  Ref<game::SlapGameManager> g(&gm);
+  Ref<game::SlapAnimationManager> a(&anims);
+  Ref<game::AdManager> r(&ads);
+  slap::Interface ui = slap::build_interface(s, [r] {
+    // "Skip" watches the rewarded ad to skip the duel; it does nothing until the ad has loaded.
     if (r) r->SkipSlap();
   });
+  Ref<GameObject> redButton(&ui.redLetter->game_object()), blueButton(&ui.blueLetter->game_object());
+  Ref<GameObject> skipButton(ui.skip);
+  ui.redLetter->add_listener([g] { if (g) g->RedLetterButton(); });
+  ui.redLetter->add_listener([a, redButton] { if (a && redButton) a->GeneralButtonClick(*redButton); });
+  ui.blueLetter->add_listener([g] { if (g) g->BlueLetterButton(); });
+  ui.blueLetter->add_listener([a, blueButton] { if (a && blueButton) a->GeneralButtonClick(*blueButton); });
+  ui.skip->get_component<Button>()->add_listener(
+      [a, skipButton] { if (a && skipButton) a->GeneralButtonClick(*skipButton); });
+
+  gm.mainCamera = Ref<GameObject>(&camera);
+  gm.rndX = slap::kMarkerHalfWidth;
+  gm.rndZ = slap::kMarkerHalfDepth;
+  gm.bag = Ref<GameObject>(&bag);
+  gm.spinParent = Ref<GameObject>(pivot);
+  gm.rotateZValue = slap::kNeedleSwing;
+  gm.rotateSpinSpeed = slap::kNeedleHalfSwingSeconds;
+  gm.barObject = Ref<GameObject>(&meter);
+  gm.letterButtons = Ref<GameObject>(ui.letterButtons);
+  gm.redLetter = redButton;
+  gm.blueLetter = blueButton;
+  gm.blueFloorLetter = Ref<GameObject>(&blueFloor);
+  gm.redFloorLetter = Ref<GameObject>(&redFloor);
+  gm.redLetter3D = Ref<GameObject>(&red);
+  gm.blueLetter3D = Ref<GameObject>(&blue);
+  gm.playerAnimator = Ref<Animator>(player.figure.animator);
+  gm.rivalAnimator = Ref<Animator>(rival.figure.animator);
+  gm.playerHand = Ref<GameObject>(player.hand);
+  gm.rivalHand = Ref<GameObject>(rival.hand);
+  gm.playerHandParent = Ref<GameObject>(&cardParent);
+  gm.player = Ref<GameObject>(player.figure.root);
+  gm.money = Ref<GameObject>(&money);
+  gm.alphaBG = Ref<Image>(ui.alphaBG);
+  gm.skipButton = skipButton;
+  gm.card = Ref<GameObject>(ui.card);
+
+  cameras.mainCamera = Ref<GameObject>(&camera);
+  anims.finger = Ref<GameObject>(ui.finger);
+  anims.fingerBG = Ref<GameObject>(ui.fingerBG);
+
+  sounds.buttonClick = Ref<AudioSource>(&sound(s, sounds_root, "buttonClick", "click"));
+  sounds.slap = Ref<AudioSource>(&sound(s, sounds_root, "slap", "gunshot"));
+  sounds.throwing = Ref<AudioSource>(&sound(s, sounds_root, "throwing", "whoosh"));
+  sounds.getSlap = Ref<AudioSource>(&sound(s, sounds_root, "getSlap", "crack"));
+  sounds.angry = Ref<AudioSource>(&sound(s, sounds_root, "angry", "lose"));
+  sounds.angry2 = Ref<AudioSource>(&sound(s, sounds_root, "angry2", "break"));
+  sounds.win = Ref<AudioSource>(&sound(s, sounds_root, "win", "win"));
+  AudioSource& music = sound(s, sounds_root, "inGameMusic", "music");
+  music.loop = true;
+  music.play_on_awake = true;
+  music.volume = 0.5f;
+  sounds.inGameMusic = Ref<AudioSource>(&music);
 }
+
 }  // namespace scenes

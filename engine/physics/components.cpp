@@ -106,6 +106,8 @@ GameObject* PhysicsWorld::pick(const Ray& ray) {
 
 Vec3 PhysicsWorld::gravity() const { return impl_->gravity(); }
 void PhysicsWorld::set_gravity(Vec3 g) { impl_->set_gravity(g); }
+int PhysicsWorld::min_substeps() const { return impl_->min_substeps(); }
+void PhysicsWorld::set_min_substeps(int n) { impl_->set_min_substeps(n); }
 void PhysicsWorld::set_layers_collide(int a, int b, bool collide) {
   impl_->set_layers_collide(a, b, collide);
 }

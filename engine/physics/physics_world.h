@@ -52,6 +52,11 @@ class PhysicsWorld final : public SceneSystem {
 
   Vec3 gravity() const;
   void set_gravity(Vec3 g);
+  // At least this many equal substeps per fixed step (1 by default; thin bodies get 4 anyway).
+  // A scene of thin, fast bodies asks for more so that hard hits do not press them into the
+  // ground; values below 1 count as 1.
+  int min_substeps() const;
+  void set_min_substeps(int n);
   // Whether colliders on layers a and b meet (contacts, triggers); all pairs do by default.
   void set_layers_collide(int a, int b, bool collide);
   bool layers_collide(int a, int b) const;

@@ -609,7 +609,7 @@ int World::sync_in(float dt) {
     }
   }
   (void)dt;
-  return substeps;
+  return std::max(substeps, min_substeps_);
 }
 
 void World::sync_out() {

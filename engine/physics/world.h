@@ -133,6 +133,8 @@ class World {
 
   Vec3 gravity() const;
   void set_gravity(Vec3 g);
+  int min_substeps() const { return min_substeps_; }
+  void set_min_substeps(int n) { min_substeps_ = n < 1 ? 1 : n; }
   void set_layers_collide(int a, int b, bool collide);
   bool layers_collide(int a, int b) const;
   bool should_pair(const Actor& a, const Actor& b) const;
@@ -183,6 +185,7 @@ class World {
   std::vector<Actor*> scratch_;
   std::vector<Gap> start_gaps_;
   std::vector<Ref<Collider>> fresh_;
+  int min_substeps_ = 1;
 };
 
 }  // namespace recess::physics_detail

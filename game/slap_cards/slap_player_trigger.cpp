@@ -1,0 +1,47 @@
+#include "game/slap_cards/slap_player_trigger.h"
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/tween/tween.h"
+#include "game/slap_cards/slap_game_manager.h"
+
+namespace game {
+
+using namespace recess;
+
+void SlapPlayerTrigger::on_collision_enter(const Collision& collision) {
+  if (!game_object().compare_tag("player") || triggerActive) return;
+  if (!collision.game_object || !collision.game_object->compare_tag("floor")) return;
+  log::info("Trigger2 :");
+  SlapGameManager& gm = *SlapGameManager::Instance();
+  if (gm.enumStatus != SlapEnums::oppenentsTurnPlayer) return;
+  triggerActive = true;
+  GameObject& card = *gm.rivalTaso;
+  card.get_component<Rigidbody>()->is_kinematic = true;
+  // The draws keep this order: offset along Z, jump height, turn about Y.
+  const float r1 = random::range(-0.5f, 0.5f);
+  const float r2 = random::range(-0.5f, 0.5f);
+  const int k = random::range(0, 360);
+  const Vec3 local = card.transform().local_position();
+  tween::move_local_z(card, local.z + r1, 0.4f).ease(Ease::OutExpo);
+  tween::move_local_y(card, local.y + r2, 0.6f).ease(Ease::Punch);
+  Ref<SlapPlayerTrigger> self(this);
+  tween::rotate_local(card, {180, static_cast<float>(k), 0}, 0.4f)
+      .ease(Ease::OutExpo)
+      .on_complete([self] {
+        log::info("Carpti2");
+        if (self) self->start_routine(self->AfterFlip());
+      });
+}
+
+Routine SlapPlayerTrigger::AfterFlip() {
+  co_await wait(0.8f);
+  SlapGameManager& gm = *SlapGameManager::Instance();
+  Transform& cam = gm.mainCamera->transform();
+  cam.set_position({0, 2, 0});
+  cam.look_at(gm.playerTaso->transform().position());
+  start_routine(gm.Win());
+}
+
+}  // namespace game

@@ -1,0 +1,22 @@
+// SlapPlayerTrigger: on the decisive attempt, the player card's landing flips the rival's card
+// and leads into the win. Fires at most once; nothing re-arms it.
+#pragma once
+
+#include "engine/physics/collider.h"
+#include "engine/routine/routine.h"
+#include "engine/scene/component.h"
+
+namespace game {
+
+class SlapPlayerTrigger : public recess::Component {
+ public:
+  bool triggerActive = false;
+
+  void on_collision_enter(const recess::Collision& collision) override;
+
+ private:
+  // 0.8 s after the flip: the camera looks at the player's card and the win begins.
+  recess::Routine AfterFlip();
+};
+
+}  // namespace game

@@ -1,0 +1,42 @@
+// The duel through the headless game: the bot plays it from "SlapScene" to the race, and the
+// trace tells the story of the attempts.
+#include "support/run_recess.h"
+
+#include <algorithm>
+
+namespace {
+
+using test_support::fresh_dir;
+using test_support::run_recess;
+
+TEST(SlapHeadless, AutoplayReachesTheRace) {
+  for (const char* seed : {"3", "11"}) {
+    auto dir = fresh_dir("slap-autoplay");
+    auto r = run_recess(dir, "", std::string("--scene SlapScene --autoplay --loads 2 --seconds 150 --seed ") + seed);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto scenes = r.scenes();
+    ASSERT_GE(scenes.size(), 2u) << seed;
+    EXPECT_EQ(scenes[0], "SlapScene");
+    EXPECT_EQ(scenes[1], "RunnerScene");
+    int attempts = 0;
+    for (auto& l : r.of_type("log")) {
+      const std::string text = l["text"];
+      if (text.rfind("Lose Count:", 0) == 0) ++attempts;
+      // The bot stops the needle near upright: every throw is a strong one.
+      if (text == "15") ADD_FAILURE() << "weak throw with seed " << seed;
+    }
+    EXPECT_GE(attempts, 1);
+    EXPECT_LE(attempts, 5);
+  }
+}
+
+TEST(SlapHeadless, KeyAFromTheIntroLoadsTheRace) {
+  auto dir = fresh_dir("slap-key");
+  auto r = run_recess(dir, "0.5 key A\n7 quit\n", "--scene SlapScene");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.scenes().size(), 2u);
+  for (auto& l : r.trace)
+    if (l["type"] == "scene" && l["name"] == "RunnerScene") EXPECT_NEAR(double(l["t"]), 5.2, 0.04);
+}
+
+}  // namespace
