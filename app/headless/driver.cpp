@@ -1,6 +1,7 @@
 #include "app/headless/driver.h"
 
 #include "app/headless/input_feeder.h"
+#include "app/headless/ring_summary.h"
 #include "app/headless/trace_writer.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
@@ -9,8 +10,11 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/ui.h"
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace recess::app {
 
@@ -20,9 +24,14 @@ int run_headless(const Options& options, const ParsedScript& script, TraceWriter
   const double fps = options.fps;
   InputFeeder feeder(script, options.autoplay);
   const std::uint64_t start_loads = scenes.loads();
+  std::vector<std::string> build_list;
+  for (int i = 0; i < scenes.build_count(); ++i) build_list.push_back(scenes.build_name(i));
+  RingSummary summary(build_list);
+  summary.observe(scenes.loads(), scenes.active_name(), 0);
 
+  double now = 0;
   for (std::uint64_t frame = 0;; ++frame) {
-    const double now = static_cast<double>(frame) / fps;
+    now = static_cast<double>(frame) / fps;
     if (options.seconds > 0 && now >= options.seconds - 1e-9) break;
     if (options.loads > 0 && scenes.loads() - start_loads >= options.loads) break;
     trace.set_clock(now, frame);
@@ -32,8 +41,19 @@ int run_headless(const Options& options, const ParsedScript& script, TraceWriter
 
     // Through the hooks, so the ads service sees the driver's time, which runs on under an ad.
     driver_hooks::run_frame(loop, now, in);
+    summary.observe(scenes.loads(), scenes.active_name(), now);
     if (asked.dump && scenes.active()) trace.dump_state(*scenes.active());
     if (asked.quit) break;
+  }
+  summary.finish(now);
+  if (options.autoplay) {
+    for (const auto& l : summary.lines()) {
+      trace.write("summary", {{"game", l.game}, {"played", l.played}, {"won", l.won}, {"lost", l.lost},
+                              {"seconds", std::round(l.seconds * 1000.0) / 1000.0}});
+      // A trace on standard output keeps it JSON lines only.
+      if (options.trace_file != "-") std::printf("%s\n", RingSummary::format(l).c_str());
+    }
+    std::fflush(stdout);
   }
   return 0;
 }
