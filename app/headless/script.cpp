@@ -1,8 +1,10 @@
 #include "app/headless/script.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 namespace recess::app {
@@ -28,6 +30,14 @@ bool parse_number(const std::string& s, double& out) {
   const char* e = s.data() + s.size();
   auto [p, ec] = std::from_chars(b, e, out);
   return ec == std::errc() && p == e && std::isfinite(out);
+}
+
+// Coordinates are stored as floats: a number past their range would turn into infinity.
+bool parse_coordinate(const std::string& s, float& out) {
+  double v = 0;
+  if (!parse_number(s, v) || std::abs(v) > std::numeric_limits<float>::max()) return false;
+  out = static_cast<float>(v);
+  return true;
 }
 
 }  // namespace
@@ -65,11 +75,8 @@ ParsedScript parse_script(std::string_view text) {
     };
     if (verb == "down" || verb == "move" || verb == "up" || verb == "tap") {
       if (auto e = want_args(2, "two coordinates: X Y")) return fail(e->message);
-      double x, y;
-      if (!parse_number(w[2], x) || !parse_number(w[3], y))
-        return fail("'" + verb + "' coordinates must be numbers, got '" + w[2] + " " + w[3] + "'");
-      ev.x = static_cast<float>(x);
-      ev.y = static_cast<float>(y);
+      if (!parse_coordinate(w[2], ev.x) || !parse_coordinate(w[3], ev.y))
+        return fail("'" + verb + "' coordinates must be numbers of pixels, got '" + w[2] + " " + w[3] + "'");
       ev.kind = verb == "down"   ? ScriptEvent::Kind::Down
                 : verb == "move" ? ScriptEvent::Kind::Move
                 : verb == "up"   ? ScriptEvent::Kind::Up

@@ -79,6 +79,11 @@ std::optional<std::map<std::string, PrefStore::Value>> PrefStore::parse(std::str
     const auto& v = it.value();
     if (v.is_string()) {
       out[it.key()] = v.get<std::string>();
+    } else if (v.is_number_unsigned()) {
+      // Read as signed, a number past 2^63 wraps round to a negative one that looks valid.
+      const auto n = v.get<std::uint64_t>();
+      if (n > static_cast<std::uint64_t>(INT32_MAX)) return std::nullopt;
+      out[it.key()] = static_cast<std::int32_t>(n);
     } else if (v.is_number_integer()) {
       const auto n = v.get<std::int64_t>();
       if (n < INT32_MIN || n > INT32_MAX) return std::nullopt;
@@ -100,7 +105,9 @@ std::string PrefStore::serialize(const std::map<std::string, Value>& values) {
     }
   }
   nlohmann::json j{{"format", kFormat}, {"version", kVersion}, {"values", v}};
-  return j.dump(2) + "\n";
+  // A string the game set that is not UTF-8 is written with replacement characters rather than
+  // throwing out of a preference write.
+  return j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
 void PrefStore::load() {
