@@ -4,20 +4,31 @@
 
 namespace recess {
 
-namespace {
-PartPose& entry(Pose& p, const std::string& part) {
-  for (PartPose& e : p.parts)
-    if (e.part == part) return e;
-  p.parts.push_back(PartPose{part, {0, 0, 0}, {0, 0, 0}});
-  return p.parts.back();
+PartPose& Pose::entry(std::string_view part) {
+  const std::size_t n = parts.size();
+  const std::size_t start = next_ < n ? next_ : 0;
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::size_t i = start + k < n ? start + k : start + k - n;
+    if (parts[i].part == part) {
+      next_ = i + 1;
+      return parts[i];
+    }
+  }
+  parts.push_back(PartPose{std::string(part), {0, 0, 0}, {0, 0, 0}});
+  next_ = parts.size();
+  return parts.back();
 }
-}  // namespace
 
-void Pose::rotate(const std::string& part, Vec3 euler_degrees) { entry(*this, part).rotation += euler_degrees; }
+void Pose::rotate(std::string_view part, Vec3 euler_degrees) { entry(part).rotation += euler_degrees; }
 
-void Pose::move(const std::string& part, Vec3 offset) { entry(*this, part).offset += offset; }
+void Pose::move(std::string_view part, Vec3 offset) { entry(part).offset += offset; }
 
-const PartPose* Pose::find(const std::string& part) const {
+void Pose::clear() {
+  for (PartPose& e : parts) e.offset = e.rotation = Vec3{0, 0, 0};
+  next_ = 0;
+}
+
+const PartPose* Pose::find(std::string_view part) const {
   for (const PartPose& e : parts)
     if (e.part == part) return &e;
   return nullptr;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace recess {
@@ -21,20 +22,29 @@ struct PartPose {
   Vec3 rotation{0, 0, 0};
 };
 
+// A part that is not listed counts as at rest, exactly as one listed with zero offset and turn.
 struct Pose {
   std::vector<PartPose> parts;
 
   // Adds to the part's entry (creating it), so a pose function can build a pose in layers.
-  void rotate(const std::string& part, Vec3 euler_degrees);
-  void move(const std::string& part, Vec3 offset);
-  const PartPose* find(const std::string& part) const;
+  void rotate(std::string_view part, Vec3 euler_degrees);
+  void move(std::string_view part, Vec3 offset);
+  const PartPose* find(std::string_view part) const;
+  // Puts every listed part back at rest but keeps it listed, in place: a pose rebuilt each frame
+  // by the same function then finds its parts at once and allocates nothing.
+  void clear();
 
   // Per part: offsets interpolated, rotations spherically interpolated; a part missing on one
   // side counts as at rest there.
   static Pose blend(const Pose& a, const Pose& b, float t);
+
+ private:
+  PartPose& entry(std::string_view part);
+  std::size_t next_ = 0;  // where the last entry found was, plus one: pose functions repeat their order
 };
 
-// Normalized time in [0, 1] (the fraction of the clip's length) to a pose.
+// Normalized time in [0, 1] (the fraction of the clip's length) to a pose. The pose depends on
+// the time alone: the animator does not call the function again while the time stands still.
 using PoseFunction = std::function<void(float normalized_time, Pose& out)>;
 
 struct AnimationEvent {

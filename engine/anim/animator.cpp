@@ -5,7 +5,9 @@
 #include "engine/scene/game_object.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
 
 namespace recess {
 
@@ -37,18 +39,51 @@ GameObject* find_descendant(const GameObject& root, const std::string& name) {
   return nullptr;
 }
 
+// The components an animator calls back, taken before the first call: handlers may add, destroy
+// or disable components. Figures carry a handful, so the list lives on the stack.
+class Targets {
+ public:
+  Targets(GameObject& object, const Component* self) {
+    for (auto& c : object.components()) {
+      if (c.get() == self || c->destroyed()) continue;
+      if (n_ < inline_.size()) {
+        inline_[n_] = Ref<Component>(c.get());
+      } else {
+        more_.emplace_back(c.get());
+      }
+      ++n_;
+    }
+  }
+  std::size_t size() const { return n_; }
+  const Ref<Component>& operator[](std::size_t i) const {
+    return i < inline_.size() ? inline_[i] : more_[i - inline_.size()];
+  }
+
+ private:
+  std::array<Ref<Component>, 12> inline_;
+  std::vector<Ref<Component>> more_;
+  std::size_t n_ = 0;
+};
+
+Quat turn_of(Vec3 euler_degrees) {
+  return euler_degrees == Vec3{0, 0, 0} ? Quat{1, 0, 0, 0} : euler(euler_degrees);
+}
+
 }  // namespace
 
 void Animator::set_controller(ControllerPtr controller) {
   controller_ = std::move(controller);
   params_.clear();
   // Back to rest first, so the next controller measures its rest pose from the build pose.
-  for (auto& [name, slot] : parts_) {
+  for (PartSlot& slot : parts_) {
     if (!slot.object) continue;
     slot.object->transform().set_local_position(slot.rest_position);
     slot.object->transform().set_local_rotation(slot.rest_rotation);
   }
   parts_.clear();
+  for (Pose& p : scratch_) p = Pose{};
+  for (auto& m : slot_of_) m.clear();
+  posed_valid_ = false;
   current_ = Playback{};
   previous_ = Playback{};
   fade_duration_ = fade_elapsed_ = 0;
@@ -60,44 +95,53 @@ void Animator::set_controller(ControllerPtr controller) {
     v.f = p.default_float;
     v.i = p.default_int;
     v.b = p.default_bool;
-    params_[p.name] = v;
+    if (Param* existing = const_cast<Param*>(find_param(p.name))) {
+      *existing = v;
+    } else {
+      params_.push_back(NamedParam{p.name, v});
+    }
   }
   current_.state = controller_->default_state_index();
 }
 
-void Animator::warn_parameter(const std::string& name) const {
+void Animator::warn_parameter(std::string_view name) const {
   // Once per name: a game component writing a parameter every frame must not flood the log.
-  if (!warned_.insert(name).second) return;
+  if (warned_.find(name) != warned_.end()) return;
+  warned_.emplace(name);
   std::string where = game_object().name();
-  log::warning("Animator on \"" + where + "\": parameter \"" + name + "\" does not exist");
+  log::warning("Animator on \"" + where + "\": parameter \"" + std::string(name) +
+               "\" does not exist");
 }
 
-Animator::Param* Animator::param(const std::string& name, ParameterType type) {
-  auto it = params_.find(name);
-  if (it == params_.end() || it->second.type != type) {
+// A handful of parameters per controller: a scan that compares lengths first beats hashing the
+// name, and the runners look parameters up dozens of times a frame.
+const Animator::Param* Animator::find_param(std::string_view name) const {
+  for (const NamedParam& p : params_)
+    if (p.name == name) return &p.value;
+  return nullptr;
+}
+
+Animator::Param* Animator::param(std::string_view name, ParameterType type) {
+  return const_cast<Param*>(std::as_const(*this).param(name, type));
+}
+
+const Animator::Param* Animator::param(std::string_view name, ParameterType type) const {
+  const Param* p = find_param(name);
+  if (!p || p->type != type) {
     warn_parameter(name);
     return nullptr;
   }
-  return &it->second;
+  return p;
 }
 
-const Animator::Param* Animator::param(const std::string& name, ParameterType type) const {
-  auto it = params_.find(name);
-  if (it == params_.end() || it->second.type != type) {
-    warn_parameter(name);
-    return nullptr;
-  }
-  return &it->second;
-}
-
-void Animator::set_float(const std::string& name, float value) {
+void Animator::set_float(std::string_view name, float value) {
   if (Param* p = param(name, ParameterType::Float)) {
     p->f = value;
     p->velocity = 0;
   }
 }
 
-void Animator::set_float(const std::string& name, float target, float damp_time, float dt) {
+void Animator::set_float(std::string_view name, float target, float damp_time, float dt) {
   Param* p = param(name, ParameterType::Float);
   if (!p) return;
   if (damp_time <= 0) {
@@ -122,43 +166,43 @@ void Animator::set_float(const std::string& name, float target, float damp_time,
   p->f = out;
 }
 
-float Animator::get_float(const std::string& name) const {
+float Animator::get_float(std::string_view name) const {
   const Param* p = param(name, ParameterType::Float);
   return p ? p->f : 0.0f;
 }
 
-void Animator::set_integer(const std::string& name, int value) {
+void Animator::set_integer(std::string_view name, int value) {
   if (Param* p = param(name, ParameterType::Int)) p->i = value;
 }
 
-int Animator::get_integer(const std::string& name) const {
+int Animator::get_integer(std::string_view name) const {
   const Param* p = param(name, ParameterType::Int);
   return p ? p->i : 0;
 }
 
-void Animator::set_bool(const std::string& name, bool value) {
+void Animator::set_bool(std::string_view name, bool value) {
   if (Param* p = param(name, ParameterType::Bool)) p->b = value;
 }
 
-bool Animator::get_bool(const std::string& name) const {
+bool Animator::get_bool(std::string_view name) const {
   const Param* p = param(name, ParameterType::Bool);
   return p ? p->b : false;
 }
 
-void Animator::set_trigger(const std::string& name) {
+void Animator::set_trigger(std::string_view name) {
   if (Param* p = param(name, ParameterType::Trigger)) p->b = true;
 }
 
-void Animator::reset_trigger(const std::string& name) {
+void Animator::reset_trigger(std::string_view name) {
   if (Param* p = param(name, ParameterType::Trigger)) p->b = false;
 }
 
-bool Animator::get_trigger(const std::string& name) const {
+bool Animator::get_trigger(std::string_view name) const {
   const Param* p = param(name, ParameterType::Trigger);
   return p ? p->b : false;
 }
 
-bool Animator::has_parameter(const std::string& name) const { return params_.count(name) != 0; }
+bool Animator::has_parameter(std::string_view name) const { return find_param(name) != nullptr; }
 
 std::string Animator::current_state() const {
   if (!controller_ || current_.state < 0) return {};
@@ -215,9 +259,9 @@ bool Animator::conditions_hold(const Transition& t, const Playback& from) const 
     }
   }
   for (const Condition& c : t.conditions) {
-    auto it = params_.find(c.parameter);
-    if (it == params_.end()) return false;
-    const Param& p = it->second;
+    const Param* found = find_param(c.parameter);
+    if (!found) return false;
+    const Param& p = *found;
     switch (p.type) {
       case ParameterType::Bool:
       case ParameterType::Trigger:
@@ -246,17 +290,18 @@ bool Animator::conditions_hold(const Transition& t, const Playback& from) const 
 
 void Animator::consume_triggers(const Transition& t) {
   for (const Condition& c : t.conditions) {
-    auto it = params_.find(c.parameter);
-    if (it != params_.end() && it->second.type == ParameterType::Trigger) it->second.b = false;
+    Param* p = const_cast<Param*>(find_param(c.parameter));
+    if (p && p->type == ParameterType::Trigger) p->b = false;
   }
 }
 
 bool Animator::try_transitions() {
   auto take = [&](const Transition& t, bool from_any) {
+    // Conditions first: they rarely hold, and finding the destination compares state names.
+    if (!conditions_hold(t, current_)) return false;
     const int dest = controller_->state_index(t.destination);
     if (dest < 0) return false;
     if (from_any && !t.can_transition_to_self && dest == current_.state) return false;
-    if (!conditions_hold(t, current_)) return false;
     consume_triggers(t);
     enter(dest, t.duration);
     return true;
@@ -272,8 +317,8 @@ bool Animator::try_transitions() {
 float Animator::state_speed(const AnimatorState& s) const {
   float k = s.speed;
   if (!s.speed_parameter.empty()) {
-    auto it = params_.find(s.speed_parameter);
-    if (it != params_.end() && it->second.type == ParameterType::Float) k *= it->second.f;
+    const Param* p = find_param(s.speed_parameter);
+    if (p && p->type == ParameterType::Float) k *= p->f;
   }
   return std::max(0.0f, k * speed);
 }
@@ -341,12 +386,11 @@ void Animator::raise_events(const AnimatorState& s, const Playback& p) {
   }
   if (due.empty()) return;
   // Handlers may destroy or disable components: take a snapshot of handles first.
-  std::vector<Ref<Component>> targets;
-  for (auto& c : game_object().components())
-    if (c.get() != this && !c->destroyed()) targets.emplace_back(c.get());
+  const Targets targets(game_object(), this);
   const Ref<Animator> self(this);
   for (const std::string& name : due) {
-    for (const Ref<Component>& r : targets) {
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+      const Ref<Component>& r = targets[i];
       Component* c = r.get();
       if (!c || !c->is_active_and_enabled()) continue;
       guarded(*c, "on_animation_event", [&] { c->on_animation_event(name); });
@@ -365,62 +409,133 @@ Vec3 Animator::root_velocity(const AnimatorState& s, const Playback& p) const {
   return glm::mix(va, vb, b.w) * state_speed(s);
 }
 
-Pose Animator::pose_of(const AnimatorState& s, const Playback& p) const {
+void Animator::key_of(const AnimatorState& s, const Playback& p, Sample a, PoseKey& key) const {
   const float blend_value = s.blend_parameter.empty() ? 0.0f : get_float(s.blend_parameter);
   const BlendPick b = pick(s, blend_value);
-  auto sample = [&](const AnimationClip* c) {
-    Pose out;
-    if (!c || !c->pose) return out;
+  auto put = [&](const AnimationClip* c, int k) {
+    if (!c || !c->pose) return;  // no pose function: the parts rest
     double t = p.normalized;
     if (c->loop) {
       t -= std::floor(t);
     } else {
       t = std::clamp(t, 0.0, 1.0);
     }
-    c->pose(static_cast<float>(t), out);
-    return out;
+    key.clip[static_cast<std::size_t>(k)] = c;
+    key.time[static_cast<std::size_t>(k)] = static_cast<float>(t);
   };
-  Pose pa = sample(b.a);
-  if (!b.b) return pa;
-  return Pose::blend(pa, sample(b.b), b.w);
+  put(b.a, a);
+  put(b.b, a + 1);
+  float& weight = a == kCurrentA ? key.current_weight : key.previous_weight;
+  weight = b.b ? std::clamp(b.w, 0.0f, 1.0f) : 0.0f;
 }
 
-Animator::PartSlot* Animator::part(const std::string& name) {
-  PartSlot& slot = parts_[name];
-  if (slot.object) return &slot;
-  if (slot.searched) return nullptr;
-  slot.searched = true;
-  GameObject* g = find_descendant(game_object(), name);
-  if (!g) return nullptr;
-  slot.object = Ref<GameObject>(g);
-  slot.rest_position = g->transform().local_position();
-  slot.rest_rotation = g->transform().local_rotation();
-  return &slot;
+int Animator::slot_for(const std::string& name) {
+  for (std::size_t i = 0; i < parts_.size(); ++i)
+    if (parts_[i].name == name) return static_cast<int>(i);
+  PartSlot slot;
+  slot.name = name;
+  if (GameObject* g = find_descendant(game_object(), name)) {
+    slot.object = Ref<GameObject>(g);
+    slot.rest_position = g->transform().local_position();
+    slot.rest_rotation = g->transform().local_rotation();
+  }
+  parts_.push_back(std::move(slot));
+  return static_cast<int>(parts_.size() - 1);
 }
 
-void Animator::apply_pose(const Pose& pose) {
-  for (auto& [name, slot] : parts_) {
-    if (!slot.object || pose.find(name)) continue;
-    // A part some earlier clip moved goes back to rest when the current pose leaves it alone.
-    slot.object->transform().set_local_position(slot.rest_position);
-    slot.object->transform().set_local_rotation(slot.rest_rotation);
+void Animator::sample(const PoseKey& key, Sample which) {
+  const auto k = static_cast<std::size_t>(which);
+  for (PartSlot& slot : parts_) slot.offset[k] = slot.rotation[k] = Vec3{0, 0, 0};
+  const AnimationClip* clip = key.clip[k];
+  if (!clip) return;
+  Pose& pose = scratch_[k];
+  pose.clear();
+  clip->pose(key.time[k], pose);
+  std::vector<int>& slot_of = slot_of_[k];
+  while (slot_of.size() < pose.parts.size()) slot_of.push_back(slot_for(pose.parts[slot_of.size()].part));
+  for (std::size_t i = 0; i < pose.parts.size(); ++i) {
+    PartSlot& slot = parts_[static_cast<std::size_t>(slot_of[i])];
+    slot.offset[k] += pose.parts[i].offset;
+    slot.rotation[k] += pose.parts[i].rotation;
   }
-  for (const PartPose& pp : pose.parts) {
-    PartSlot* slot = part(pp.part);
-    if (!slot) continue;
-    Transform& t = slot->object->transform();
-    t.set_local_position(slot->rest_position + pp.offset);
-    t.set_local_rotation(slot->rest_rotation * euler(pp.rotation));
+}
+
+bool Animator::parts_moved_by_others() const {
+  for (const PartSlot& slot : parts_) {
+    const GameObject* g = slot.object.get();
+    if (g && (!slot.written || g->transform().revision() != slot.written_revision)) return true;
   }
+  return false;
+}
+
+void Animator::write_parts(const PoseKey& key) {
+  // Offsets mix linearly and turns spherically, the shorter way; a part a clip leaves alone
+  // counts as at rest in it.
+  auto blend = [](const PartSlot& slot, Sample a, float w, Vec3& offset, Quat& turn) {
+    const auto ia = static_cast<std::size_t>(a), ib = ia + 1;
+    if (w <= 0) {
+      offset = slot.offset[ia];
+      turn = turn_of(slot.rotation[ia]);
+    } else if (w >= 1) {
+      offset = slot.offset[ib];
+      turn = turn_of(slot.rotation[ib]);
+    } else {
+      offset = glm::mix(slot.offset[ia], slot.offset[ib], w);
+      turn = glm::slerp(turn_of(slot.rotation[ia]), turn_of(slot.rotation[ib]), w);
+    }
+  };
+  for (PartSlot& slot : parts_) {
+    GameObject* g = slot.object.get();
+    if (!g) continue;
+    Vec3 offset;
+    Quat turn;
+    blend(slot, kCurrentA, key.current_weight, offset, turn);
+    if (key.fading && key.fade_weight < 1) {
+      Vec3 from_offset;
+      Quat from_turn;
+      blend(slot, kPreviousA, key.previous_weight, from_offset, from_turn);
+      if (key.fade_weight <= 0) {
+        offset = from_offset;
+        turn = from_turn;
+      } else {
+        offset = glm::mix(from_offset, offset, key.fade_weight);
+        turn = glm::slerp(from_turn, turn, key.fade_weight);
+      }
+    }
+    const Vec3 position = slot.rest_position + offset;
+    const Quat rotation = slot.rest_rotation * turn;
+    Transform& t = g->transform();
+    if (slot.written && position == slot.written_position && rotation == slot.written_rotation &&
+        t.revision() == slot.written_revision)
+      continue;
+    t.set_local_position(position);
+    t.set_local_rotation(rotation);
+    slot.written_position = position;
+    slot.written_rotation = rotation;
+    slot.written_revision = t.revision();
+    slot.written = true;
+  }
+}
+
+void Animator::pose(const PoseKey& key) {
+  if (posed_valid_ && key == posed_ && !parts_moved_by_others()) return;
+  const bool current = !key.fading || key.fade_weight > 0;
+  const bool previous = key.fading && key.fade_weight < 1;
+  if (current && key.current_weight < 1) sample(key, kCurrentA);
+  if (current && key.current_weight > 0) sample(key, kCurrentB);
+  if (previous && key.previous_weight < 1) sample(key, kPreviousA);
+  if (previous && key.previous_weight > 0) sample(key, kPreviousB);
+  write_parts(key);
+  posed_ = key;
+  posed_valid_ = true;
 }
 
 void Animator::deliver_root_motion() {
-  std::vector<Ref<Component>> targets;
-  for (auto& c : game_object().components())
-    if (c.get() != this && !c->destroyed()) targets.emplace_back(c.get());
+  const Targets targets(game_object(), this);
   bool handled = false;
   const Ref<Animator> self(this);
-  for (const Ref<Component>& r : targets) {
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    const Ref<Component>& r = targets[i];
     Component* c = r.get();
     if (!c || !c->is_active_and_enabled() || !c->wants_animator_move()) continue;
     guarded(*c, "on_animator_move", [&] { c->on_animator_move(); });
@@ -447,18 +562,23 @@ void Animator::update() {
 
   const AnimatorState& cur = controller_->states[static_cast<std::size_t>(current_.state)];
   Vec3 velocity = root_velocity(cur, current_);
-  Pose pose = pose_of(cur, current_);
+  PoseKey key;
+  key_of(cur, current_, kCurrentA, key);
   if (fade_duration_ > 0) {
     const float w = std::clamp(fade_elapsed_ / fade_duration_, 0.0f, 1.0f);
     const AnimatorState& prev = controller_->states[static_cast<std::size_t>(previous_.state)];
     velocity = glm::mix(root_velocity(prev, previous_), velocity, w);
-    pose = Pose::blend(pose_of(prev, previous_), pose, w);
+    key.fading = true;
+    key.fade_weight = w;
+    key_of(prev, previous_, kPreviousA, key);
     if (fade_elapsed_ + kEps >= fade_duration_) fade_duration_ = fade_elapsed_ = 0;
   }
   delta_position_ = transform().rotation() * (velocity * dt);
+  // The key holds the controller's clips: a handler that swaps the controller ends the frame.
+  const AnimatorController* playing = controller_.get();
   deliver_root_motion();
-  if (!self) return;
-  apply_pose(pose);
+  if (!self || controller_.get() != playing) return;
+  pose(key);
 }
 
 }  // namespace recess

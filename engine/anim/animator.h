@@ -10,7 +10,9 @@
 //      exposes it as delta_position() and calls on_animator_move() on the object's components;
 //      when none of them handles it, moves the transform itself (if apply_root_motion);
 //   5. poses the figure: each named part below the object is set to its rest pose plus the
-//      clip's offsets, so figures animate in headless runs too.
+//      clip's offsets, so figures animate in headless runs too. Part names are looked up once
+//      (per controller); while the clips' times, the blend weights and the parts' transforms
+//      stand still (an idle crowd, a fallen runner), the pose is neither sampled nor written.
 // Depends on: anim/animator_controller, scene. Limits: one layer; during a crossfade only the
 // destination state raises events; playback speeds below 0 count as 0.
 #pragma once
@@ -19,9 +21,12 @@
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 
+#include <array>
+#include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 namespace recess {
@@ -35,20 +40,20 @@ class Animator : public Component {
   void set_controller(ControllerPtr controller);
   const ControllerPtr& controller() const { return controller_; }
 
-  void set_float(const std::string& name, float value);
+  void set_float(std::string_view name, float value);
   // Moves the float towards `target` as a critically damped spring that takes about damp_time
   // seconds to settle, over a frame of dt seconds; a damp time of 0 or less sets it.
-  void set_float(const std::string& name, float target, float damp_time, float dt);
-  float get_float(const std::string& name) const;
-  void set_integer(const std::string& name, int value);
-  int get_integer(const std::string& name) const;
-  void set_bool(const std::string& name, bool value);
-  bool get_bool(const std::string& name) const;
+  void set_float(std::string_view name, float target, float damp_time, float dt);
+  float get_float(std::string_view name) const;
+  void set_integer(std::string_view name, int value);
+  int get_integer(std::string_view name) const;
+  void set_bool(std::string_view name, bool value);
+  bool get_bool(std::string_view name) const;
   // A trigger stays set until a transition consumes it or it is reset.
-  void set_trigger(const std::string& name);
-  void reset_trigger(const std::string& name);
-  bool get_trigger(const std::string& name) const;
-  bool has_parameter(const std::string& name) const;
+  void set_trigger(std::string_view name);
+  void reset_trigger(std::string_view name);
+  bool get_trigger(std::string_view name) const;
+  bool has_parameter(std::string_view name) const;
 
   // Jumps to a state at a normalized time, or fades into it over `duration` seconds.
   void play(const std::string& state, float normalized_time = 0);
@@ -78,16 +83,40 @@ class Animator : public Component {
     double previous = 0;
     bool fresh = true;  // nothing played yet: events at time 0 still lie ahead
   };
+  struct NamedParam {
+    std::string name;
+    Param value;
+  };
+  // The samples a frame's pose is made of: the current state's clip (a) and blend partner (b),
+  // and the same for the state it fades from.
+  enum Sample { kCurrentA, kCurrentB, kPreviousA, kPreviousB, kSamples };
   struct PartSlot {
-    Ref<GameObject> object;
+    std::string name;
+    Ref<GameObject> object;  // empty when no part has the name
     Vec3 rest_position{0, 0, 0};
     Quat rest_rotation{1, 0, 0, 0};
-    bool searched = false;
+    std::array<Vec3, kSamples> offset{};
+    std::array<Vec3, kSamples> rotation{};  // Euler degrees
+    // What this animator last wrote, and the transform's revision right after: a part is
+    // written again only when its pose changed or someone else moved it.
+    Vec3 written_position{0, 0, 0};
+    Quat written_rotation{1, 0, 0, 0};
+    std::uint32_t written_revision = 0;
+    bool written = false;
+  };
+  // Everything a frame's pose depends on; an equal key means an equal pose.
+  struct PoseKey {
+    std::array<const AnimationClip*, kSamples> clip{};
+    std::array<float, kSamples> time{};
+    float current_weight = 0, previous_weight = 0, fade_weight = 1;
+    bool fading = false;
+    friend bool operator==(const PoseKey&, const PoseKey&) = default;
   };
 
-  Param* param(const std::string& name, ParameterType type);
-  const Param* param(const std::string& name, ParameterType type) const;
-  void warn_parameter(const std::string& name) const;
+  Param* param(std::string_view name, ParameterType type);
+  const Param* param(std::string_view name, ParameterType type) const;
+  const Param* find_param(std::string_view name) const;
+  void warn_parameter(std::string_view name) const;
   bool conditions_hold(const Transition& t, const Playback& from) const;
   void consume_triggers(const Transition& t);
   bool try_transitions();
@@ -96,20 +125,29 @@ class Animator : public Component {
   void advance(Playback& p, float dt, bool raise_events);
   void raise_events(const AnimatorState& s, const Playback& p);
   Vec3 root_velocity(const AnimatorState& s, const Playback& p) const;
-  Pose pose_of(const AnimatorState& s, const Playback& p) const;
-  void apply_pose(const Pose& pose);
-  PartSlot* part(const std::string& name);
+  // Puts one state's clips, sample times and blend weight into the key, from sample `a` on.
+  void key_of(const AnimatorState& s, const Playback& p, Sample a, PoseKey& key) const;
+  void pose(const PoseKey& key);
+  void sample(const PoseKey& key, Sample which);
+  bool parts_moved_by_others() const;
+  void write_parts(const PoseKey& key);
+  int slot_for(const std::string& name);
   void deliver_root_motion();
 
   ControllerPtr controller_;
-  std::unordered_map<std::string, Param> params_;
-  mutable std::set<std::string> warned_;
+  std::vector<NamedParam> params_;
+  mutable std::set<std::string, std::less<>> warned_;
   Playback current_;
   Playback previous_;
   float fade_duration_ = 0;
   float fade_elapsed_ = 0;
   Vec3 delta_position_{0, 0, 0};
-  std::unordered_map<std::string, PartSlot> parts_;
+  std::vector<PartSlot> parts_;
+  // Rebuilt in place each frame; slot_of_[k][i] is the part slot of scratch_[k].parts[i].
+  std::array<Pose, kSamples> scratch_;
+  std::array<std::vector<int>, kSamples> slot_of_;
+  PoseKey posed_;
+  bool posed_valid_ = false;
 };
 
 }  // namespace recess
