@@ -1,0 +1,153 @@
+// Crash safety of the preference store: the game is killed with SIGKILL at random moments
+// around scene starts (when the mini-games write their keys), 100 times over one data folder,
+// and after every kill the store must read back whole, holding the keys the trace says were
+// written last, or those plus the one write whose trace line the kill cut off (the store traces
+// a write after it is on disk).
+#include "app/headless/ring_summary.h"
+#include "engine/prefs/prefs.h"
+#include "engine/scene/scene_manager.h"
+#include "scenes/scenes.h"
+#include "support/run_recess.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Values = std::map<std::string, recess::PrefStore::Value>;
+using Clock = std::chrono::steady_clock;
+
+std::string read_file(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// Whole JSON lines of the trace so far (a kill may cut the last one short).
+std::vector<nlohmann::json> read_trace(const fs::path& p) {
+  std::vector<nlohmann::json> out;
+  std::istringstream in(read_file(p));
+  for (std::string line; std::getline(in, line);) {
+    auto j = nlohmann::json::parse(line, nullptr, false);
+    if (!j.is_discarded()) out.push_back(std::move(j));
+  }
+  return out;
+}
+
+int count_scenes(const std::vector<nlohmann::json>& trace) {
+  int n = 0;
+  for (const auto& l : trace) n += l["type"] == "scene";
+  return n;
+}
+
+pid_t launch(const fs::path& data, const fs::path& trace, const std::string& scene, int seed) {
+  const std::string bin = test_support::binary();
+  const std::string seed_text = std::to_string(seed);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    execl(bin.c_str(), bin.c_str(), "--headless", "--autoplay", "--seconds", "100000", "--scene", scene.c_str(), "--seed",
+          seed_text.c_str(), "--data-dir", data.c_str(), "--trace", trace.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
+TEST(CrashSafety, AKilledGameLeavesTheStoreWholeWithTheLastKeysWrittenOrTheOnesBefore) {
+  const auto root = test_support::fresh_dir("crash");
+  const auto data = root / "data";
+  const auto trace_file = root / "trace.jsonl";
+  const auto store_file = data / "prefs.json";
+  const unsigned seed = std::random_device{}();
+  std::mt19937 rng(seed);
+  SCOPED_TRACE("random seed " + std::to_string(seed));
+
+  // Every scene of the build list in turn is the first, so every scene's start is killed.
+  ::scenes::install();
+  const auto& manager = recess::SceneManager::get();
+  ASSERT_GT(manager.build_count(), 0);
+
+  int writes_traced = 0;
+  for (int round = 0; round < 100; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round) + ", starting at " + manager.build_name(round % manager.build_count()));
+    Values before;
+    if (fs::exists(store_file)) {
+      auto parsed = recess::PrefStore::parse(read_file(store_file));
+      ASSERT_TRUE(parsed) << "the store was already broken before this round";
+      before = std::move(*parsed);
+    }
+    fs::remove(trace_file);
+
+    // Kill 0 to 30 ms after a scene's trace line: its first frames, where a mini-game writes its
+    // keys, fall in that span. Openers and result screens lead on within seconds, so from them
+    // the kill may come at the next scene's start instead.
+    const std::string first = manager.build_name(round % manager.build_count());
+    const int kill_at_scene =
+        recess::app::RingSummary::is_mini_game(first) ? 1 : std::uniform_int_distribution<int>(1, 2)(rng);
+    // Half the kills within 2 ms, where the writes themselves are.
+    const int span = rng() % 2 ? 2000 : 30000;
+    const auto delay = std::chrono::microseconds(std::uniform_int_distribution<int>(0, span)(rng));
+    const pid_t pid = launch(data, trace_file, first, static_cast<int>(rng() % 100000));
+    ASSERT_GT(pid, 0);
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    bool seen = false;
+    int status = 0;
+    while (Clock::now() < deadline) {
+      if (waitpid(pid, &status, WNOHANG) == pid) break;  // it ended on its own: a failure below
+      if (count_scenes(read_trace(trace_file)) >= kill_at_scene) {
+        seen = true;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    if (seen) std::this_thread::sleep_for(delay);
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(seen) << "the game never reached scene start " << kill_at_scene;
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "it ended before the kill";
+
+    // The states the trace says the store went through.
+    Values expected = before;
+    Values previous = before;
+    for (const auto& l : read_trace(trace_file)) {
+      if (l["type"] != "pref") continue;
+      previous = expected;
+      if (l["value"].is_string()) {
+        expected[l["key"]] = l["value"].get<std::string>();
+      } else {
+        expected[l["key"]] = l["value"].get<std::int32_t>();
+      }
+      ++writes_traced;
+    }
+
+    ASSERT_TRUE(fs::exists(store_file) || expected.empty());
+    if (!fs::exists(store_file)) continue;
+    const auto read_back = recess::PrefStore::parse(read_file(store_file));
+    ASSERT_TRUE(read_back) << "the store is broken:\n" << read_file(store_file);
+    ASSERT_FALSE(fs::exists(data / "prefs.json.corrupt"));
+    if (*read_back == expected || *read_back == previous) continue;
+    // Or one write further: on disk, killed before its trace line. One key differs, no other.
+    int differing = 0;
+    for (const auto& [k, v] : *read_back) {
+      const auto it = expected.find(k);
+      differing += it == expected.end() || it->second != v;
+    }
+    for (const auto& [k, v] : expected) differing += read_back->count(k) == 0 ? 1 : 0;
+    ASSERT_EQ(differing, 1) << "the store holds neither the last keys written nor the ones before:\n"
+                            << read_file(store_file);
+  }
+  // The kills must land among the writes for this to prove anything.
+  EXPECT_GT(writes_traced, 0);
+  fs::remove_all(root);
+}
+
+}  // namespace
