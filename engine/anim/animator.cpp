@@ -65,8 +65,34 @@ class Targets {
   std::size_t n_ = 0;
 };
 
-Quat turn_of(Vec3 euler_degrees) {
-  return euler_degrees == Vec3{0, 0, 0} ? Quat{1, 0, 0, 0} : euler(euler_degrees);
+// The engine's Euler order (qY * qX * qZ) with the turns about untouched axes left out: most
+// parts swing about one or two axes, and a turn of 0 is exactly the identity.
+Quat turn_of(Vec3 d) {
+  constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
+  Quat q{1, 0, 0, 0};
+  bool turned = false;
+  if (d.y != 0) {
+    q = glm::angleAxis(d.y * kDegToRad, Vec3{0, 1, 0});
+    turned = true;
+  }
+  if (d.x != 0) {
+    const Quat qx = glm::angleAxis(d.x * kDegToRad, Vec3{1, 0, 0});
+    q = turned ? q * qx : qx;
+    turned = true;
+  }
+  if (d.z != 0) {
+    const Quat qz = glm::angleAxis(d.z * kDegToRad, Vec3{0, 0, 1});
+    q = turned ? q * qz : qz;
+    turned = true;
+  }
+  return turned ? glm::normalize(q) : q;
+}
+
+bool same_name(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
 }
 
 }  // namespace
@@ -102,6 +128,34 @@ void Animator::set_controller(ControllerPtr controller) {
     }
   }
   current_.state = controller_->default_state_index();
+  resolve_conditions();
+}
+
+void Animator::resolve_conditions() {
+  condition_params_.clear();
+  condition_first_.clear();
+  state_first_.clear();
+  auto add = [&](const Transition& t) {
+    condition_first_.push_back(condition_params_.size());
+    for (const Condition& c : t.conditions) {
+      condition_params_.push_back(param_slot(c.parameter));
+    }
+  };
+  for (const Transition& t : controller_->any_state_transitions) add(t);
+  resolved_any_ = controller_->any_state_transitions.size();
+  for (const AnimatorState& st : controller_->states) {
+    state_first_.push_back(condition_first_.size());
+    for (const Transition& t : st.transitions) add(t);
+  }
+  state_first_.push_back(condition_first_.size());
+  condition_first_.push_back(condition_params_.size());
+}
+
+const int* Animator::resolved(std::size_t transition, const Transition& t) const {
+  if (transition + 1 >= condition_first_.size()) return nullptr;
+  const std::size_t first = condition_first_[transition];
+  if (condition_first_[transition + 1] - first != t.conditions.size()) return nullptr;
+  return condition_params_.data() + first;
 }
 
 void Animator::warn_parameter(std::string_view name) const {
@@ -115,10 +169,15 @@ void Animator::warn_parameter(std::string_view name) const {
 
 // A handful of parameters per controller: a scan that compares lengths first beats hashing the
 // name, and the runners look parameters up dozens of times a frame.
+int Animator::param_slot(std::string_view name) const {
+  for (std::size_t i = 0; i < params_.size(); ++i)
+    if (same_name(params_[i].name, name)) return static_cast<int>(i);
+  return -1;
+}
+
 const Animator::Param* Animator::find_param(std::string_view name) const {
-  for (const NamedParam& p : params_)
-    if (p.name == name) return &p.value;
-  return nullptr;
+  const int i = param_slot(name);
+  return i < 0 ? nullptr : &params_[static_cast<std::size_t>(i)].value;
 }
 
 Animator::Param* Animator::param(std::string_view name, ParameterType type) {
@@ -244,7 +303,7 @@ void Animator::enter(int state, float fade) {
   current_.state = state;
 }
 
-bool Animator::conditions_hold(const Transition& t, const Playback& from) const {
+bool Animator::conditions_hold(const Transition& t, const Playback& from, const int* params) const {
   if (t.conditions.empty() && !t.has_exit_time) return false;  // would fire every frame
   if (t.has_exit_time) {
     const AnimatorState& s = controller_->states[static_cast<std::size_t>(from.state)];
@@ -258,8 +317,11 @@ bool Animator::conditions_hold(const Transition& t, const Playback& from) const 
       return false;
     }
   }
-  for (const Condition& c : t.conditions) {
-    const Param* found = find_param(c.parameter);
+  for (std::size_t k = 0; k < t.conditions.size(); ++k) {
+    const Condition& c = t.conditions[k];
+    const Param* found = !params           ? find_param(c.parameter)
+                         : params[k] < 0   ? nullptr
+                                           : &params_[static_cast<std::size_t>(params[k])].value;
     if (!found) return false;
     const Param& p = *found;
     switch (p.type) {
@@ -296,9 +358,9 @@ void Animator::consume_triggers(const Transition& t) {
 }
 
 bool Animator::try_transitions() {
-  auto take = [&](const Transition& t, bool from_any) {
+  auto take = [&](const Transition& t, bool from_any, const int* params) {
     // Conditions first: they rarely hold, and finding the destination compares state names.
-    if (!conditions_hold(t, current_)) return false;
+    if (!conditions_hold(t, current_, params)) return false;
     const int dest = controller_->state_index(t.destination);
     if (dest < 0) return false;
     if (from_any && !t.can_transition_to_self && dest == current_.state) return false;
@@ -306,11 +368,19 @@ bool Animator::try_transitions() {
     enter(dest, t.duration);
     return true;
   };
-  for (const Transition& t : controller_->any_state_transitions)
-    if (take(t, true)) return true;
-  const AnimatorState& s = controller_->states[static_cast<std::size_t>(current_.state)];
-  for (const Transition& t : s.transitions)
-    if (take(t, false)) return true;
+  // The resolved slots serve only while the controller still has the shape it was set with.
+  const auto& any = controller_->any_state_transitions;
+  const bool any_resolved = any.size() == resolved_any_;
+  for (std::size_t i = 0; i < any.size(); ++i)
+    if (take(any[i], true, any_resolved ? resolved(i, any[i]) : nullptr)) return true;
+  const auto si = static_cast<std::size_t>(current_.state);
+  const AnimatorState& s = controller_->states[si];
+  const bool state_resolved = any_resolved && si + 1 < state_first_.size() &&
+                              state_first_[si + 1] - state_first_[si] == s.transitions.size();
+  for (std::size_t j = 0; j < s.transitions.size(); ++j)
+    if (take(s.transitions[j], false,
+             state_resolved ? resolved(state_first_[si] + j, s.transitions[j]) : nullptr))
+      return true;
   return false;
 }
 

@@ -116,8 +116,13 @@ class Animator : public Component {
   Param* param(std::string_view name, ParameterType type);
   const Param* param(std::string_view name, ParameterType type) const;
   const Param* find_param(std::string_view name) const;
+  int param_slot(std::string_view name) const;  // -1 if there is none
   void warn_parameter(std::string_view name) const;
-  bool conditions_hold(const Transition& t, const Playback& from) const;
+  // `params` holds the parameter slot of each of t's conditions (-1: none), or is null when the
+  // controller changed since it was set and the names have to be looked up.
+  bool conditions_hold(const Transition& t, const Playback& from, const int* params) const;
+  void resolve_conditions();
+  const int* resolved(std::size_t transition, const Transition& t) const;
   void consume_triggers(const Transition& t);
   bool try_transitions();
   void enter(int state, float fade);
@@ -136,6 +141,12 @@ class Animator : public Component {
 
   ControllerPtr controller_;
   std::vector<NamedParam> params_;
+  // Condition parameters resolved to slots when the controller is set, transition by
+  // transition: the any-state ones first, then each state's in order.
+  std::vector<int> condition_params_;
+  std::vector<std::size_t> condition_first_;   // per transition, into condition_params_
+  std::vector<std::size_t> state_first_;       // per state, its first transition's number
+  std::size_t resolved_any_ = 0;
   mutable std::set<std::string, std::less<>> warned_;
   Playback current_;
   Playback previous_;
