@@ -13,6 +13,8 @@
 #include "engine/services/data_folder.h"
 #include "engine/services/notifications.h"
 #include "engine/services/settings.h"
+#include "game/shell/save_system.h"
+#include "game/shell/settings_panel.h"
 #include "scenes/scenes.h"
 
 #ifdef RECESS_HAVE_DESKTOP
@@ -152,6 +154,8 @@ int main(int argc, char** argv) {
   data_folder::set(folder);
   settings::load(folder);
   prefs::open(folder / "prefs.json");
+  // The player's switches hold from the first frame, in whatever scene the run starts.
+  if (const auto record = game::SaveSystem::ReadPlayer()) game::ApplyPlayerSettings(*record);
   notifications::install(std::make_unique<notifications::FileNotifications>(folder / notifications::kFileName));
   ads::install(std::make_unique<ads::SimulatedAds>(*ads_config));
   if (o.seed) {

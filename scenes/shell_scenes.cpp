@@ -9,6 +9,7 @@
 #include <cmath>
 #include "game/ads/mobile_notification_android.h"
 #include "game/shell/finish_screen_set_up.h"
+#include "game/shell/settings_panel.h"
 #include "game/shell/splash_ui.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_kit.h"
@@ -117,10 +118,35 @@ void result(Scene& s, bool won) {
   });
 }
 
+// The "Settings" control and its panel of switches, clear of "Play" so neither covers the other.
+void settings_panel(Scene& s) {
+  GameObject& canvas = make_canvas(s, "SettingsCanvas", 1);
+  auto& settings = canvas.add_component<game::SettingsPanel>();
+  Ref<game::SettingsPanel> r(&settings);
+  make_button(s, canvas, "Settings", "Settings", {0, -780}, {420, 130}, Palette::kTeal, [r] {
+    if (r) r->Open();
+  });
+  Image& panel = make_image(s, canvas, "SettingsPanel", {0, 40}, {900, 760}, Palette::kShade, "rounded");
+  settings.panel = Ref<GameObject>(&panel.game_object());
+  auto toggle = [&](const std::string& name, float y, void (game::SettingsPanel::*action)()) {
+    Button& b = make_button(s, panel.game_object(), name, "", {0, y}, {640, 140}, Palette::kPink, [r, action] {
+      if (r) ((*r).*action)();
+    });
+    return Ref<Text>(b.game_object().child(0)->get_component<Text>());
+  };
+  settings.soundLabel = toggle("SoundToggle", 260, &game::SettingsPanel::ToggleSound);
+  settings.musicLabel = toggle("MusicToggle", 90, &game::SettingsPanel::ToggleMusic);
+  settings.vibrationLabel = toggle("VibrationToggle", -80, &game::SettingsPanel::ToggleVibration);
+  make_button(s, panel.game_object(), "SettingsClose", "Close", {0, -250}, {420, 130}, Palette::kTeal, [r] {
+    if (r) r->Close();
+  });
+}
+
 }  // namespace
 
 void build_splash(Scene& s) {
   opener(s, "Recess", "five games, one playground");
+  settings_panel(s);
   // Every launch passes the opener, so the reminders always count from the latest one.
   s.create("Notifications").add_component<game::MobileNotificationAndroid>();
 }

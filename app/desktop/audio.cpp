@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
+#include "game/shell/save_system.h"
 
 #include <algorithm>
 #include <cmath>
@@ -175,8 +176,29 @@ void Mixer::mix(float* out, int frames) {
   for (int i = 0; i < frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
+void Mixer::set_switches(bool sound, bool music) {
+  sound_on_ = sound;
+  music_on_ = music;
+}
+
+bool Mixer::is_music(const AudioSource& source) {
+  return source.loop || source.clip == "music" || source.clip == "loop";
+}
+
+bool Mixer::audible(const AudioSource& source) const { return is_music(source) ? music_on_ : sound_on_; }
+
+// A stat a frame: the settings panel saves the record, and the mixer hears it in the next frame.
+void Mixer::follow_record() {
+  std::error_code ec;
+  const auto t = std::filesystem::last_write_time(game::SaveSystem::SavePath(), ec);
+  if (ec || t == record_time_) return;
+  record_time_ = t;
+  if (const auto record = game::SaveSystem::ReadPlayer()) set_switches(record->soundValue, record->musicValue);
+}
+
 void Mixer::sync(Scene* scene) {
   if (!device_) return;
+  follow_record();
   if (SceneManager::get().loads() != scene_loads_) {
     scene_loads_ = SceneManager::get().loads();
     tracked_.clear();
@@ -192,8 +214,9 @@ void Mixer::sync(Scene* scene) {
     for (AudioSource* src : scene->find_objects_of_type<AudioSource>()) {
       Tracked& t = tracked_[src];
       t.seen = true;
-      const bool playing = src->is_playing();
-      if (src->play_count() != t.plays) {
+      const bool playing = src->is_playing() && audible(*src);
+      const bool restart = src->play_count() != t.plays;
+      if (restart || (playing && !t.voice && src->loop)) {
         t.plays = src->play_count();
         if (t.voice) stopped.push_back(t.voice);
         t.voice = 0;

@@ -2,12 +2,15 @@
 // that plays the scene's audio sources: a new play starts (or restarts) the source's voice, a
 // stop, a disabled source or an inactive object silences it, volume follows every frame.
 // Depends on SDL2 audio. Limits: mono, one voice per source, no 3D panning or attenuation.
-// Without an audio device the game runs silent after one log line.
+// Without an audio device the game runs silent after one log line. The player's switches come
+// from the player record: sound silences the effects, music the music (looping sources and
+// music clips); a loop switched back on starts again from its beginning.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -43,6 +46,9 @@ class Mixer {
   void set_paused(bool paused);
   // Voices sounding now (tests).
   int voices() const;
+  // The switches, set directly; sync() also takes them from the saved record when it changes.
+  void set_switches(bool sound, bool music);
+  static bool is_music(const AudioSource& source);
 
  private:
   struct Voice {
@@ -61,6 +67,8 @@ class Mixer {
   static void callback(void* self, Uint8* stream, int len);
   void mix(float* out, int frames);
   const std::vector<float>& clip(const std::string& name);
+  bool audible(const AudioSource& source) const;
+  void follow_record();
 
   SDL_AudioDeviceID device_ = 0;
   std::map<std::string, std::vector<float>> clips_;
@@ -68,6 +76,8 @@ class Mixer {
   std::unordered_map<const AudioSource*, Tracked> tracked_;
   std::uint64_t next_voice_ = 1;
   std::uint64_t scene_loads_ = ~0ull;
+  bool sound_on_ = true, music_on_ = true;
+  std::filesystem::file_time_type record_time_{};
 };
 
 }  // namespace recess::desktop

@@ -14,6 +14,7 @@
 namespace recess {
 
 void DeviceService::vibrate(int milliseconds) {
+  if (!vibration_enabled_) return;
   ++vibrations_total_;
   vibrations_.push_back({milliseconds, Time::unscaled_time()});
   if (vibrations_.size() > kKeptVibrations) vibrations_.pop_front();

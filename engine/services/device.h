@@ -1,8 +1,9 @@
 // Device: what the game may ask of the machine it runs on. System memory in megabytes (from
 // /proc/meminfo, else sysconf), graphics memory in megabytes (0 until the renderer reports it,
 // so 0 in headless runs) and vibration, which is recorded with its length and game time and
-// otherwise does nothing on the desktop. A documented singleton: device::get() is the installed
-// service, the system one unless a test or the headless driver installs a scripted one.
+// otherwise does nothing on the desktop; with the player's vibration switch off it is not even
+// recorded. A documented singleton: device::get() is the installed service, the system one
+// unless a test or the headless driver installs a scripted one.
 // Depends on: core/time (for the time of a vibration). Main thread only.
 #pragma once
 
@@ -27,13 +28,17 @@ class DeviceService {
   // The renderer calls this once it knows its video memory.
   void set_graphics_memory_mb(int mb) { graphics_mb_ = mb; }
 
+  // Does nothing while the player has vibration switched off.
   void vibrate(int milliseconds);
+  void set_vibration_enabled(bool on) { vibration_enabled_ = on; }
+  bool vibration_enabled() const { return vibration_enabled_; }
   std::uint64_t vibration_count() const { return vibrations_total_; }
   // The most recent vibrations, oldest first (a needle held on the candy vibrates every frame).
   const std::deque<Vibration>& recent_vibrations() const { return vibrations_; }
 
  private:
   int graphics_mb_ = 0;
+  bool vibration_enabled_ = true;
   std::uint64_t vibrations_total_ = 0;
   std::deque<Vibration> vibrations_;
 };

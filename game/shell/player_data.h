@@ -1,5 +1,6 @@
 // The player record: settings and progress values with their first-launch defaults. Every
-// setter saves through SaveSystem. Nothing in the game creates one yet.
+// setter saves the whole record through SaveSystem. The settings panel on "Splash" keeps one;
+// the sound, music and vibration switches are the only fields the game reads.
 #pragma once
 
 #include <cstdint>

@@ -1,33 +1,120 @@
 #include "game/shell/save_system.h"
 
 #include "engine/core/log.h"
+#include "engine/prefs/prefs.h"
 #include "engine/services/data_folder.h"
+
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <system_error>
 
 namespace game {
 
-std::string SaveSystem::SavePath() { return recess::data_folder::path().string() + "/player.fun"; }
+namespace {
 
-void SaveSystem::SaveData() {
-  const std::string path = SavePath();
-  // On a first launch the data folder may not exist yet.
-  std::error_code ec;
-  std::filesystem::create_directories(recess::data_folder::path(), ec);
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+constexpr const char* kFormat = "recess-player";
+
+// One table of the record's fields, so that writing and reading cannot drift apart.
+template <typename F>
+void each_field(PlayerData& d, F&& f) {
+  f("soundValue", d.soundValue);
+  f("musicValue", d.musicValue);
+  f("punchValuePref", d.punchValuePref);
+  f("goldValuePref", d.goldValuePref);
+  f("goldInfo", d.goldInfo);
+  f("levelInfo", d.levelInfo);
+  f("boxLevelInfo", d.boxLevelInfo);
+  f("goldLevelInfo", d.goldLevelInfo);
+  f("goldLevelUpInfo", d.goldLevelUpInfo);
+  f("boxLevelUpInfo", d.boxLevelUpInfo);
+  f("lastEpisode", d.lastEpisode);
+  f("lastEpisodePref", d.lastEpisodePref);
+  f("skyboxInfo", d.skyboxInfo);
+  f("vibrate", d.vibrate);
 }
 
-void SaveSystem::LoadPlayer() {
+bool read_field(const nlohmann::json& v, bool& out) {
+  if (!v.is_boolean()) return false;
+  out = v.get<bool>();
+  return true;
+}
+bool read_field(const nlohmann::json& v, float& out) {
+  if (!v.is_number()) return false;
+  const double d = v.get<double>();
+  if (!(d >= -3.4e38 && d <= 3.4e38)) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+bool read_field(const nlohmann::json& v, std::int32_t& out) {
+  if (v.is_number_unsigned()) {
+    if (v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT32_MAX)) return false;
+  } else if (!v.is_number_integer()) {
+    return false;
+  }
+  const auto n = v.get<std::int64_t>();
+  if (n < INT32_MIN || n > INT32_MAX) return false;
+  out = static_cast<std::int32_t>(n);
+  return true;
+}
+
+}  // namespace
+
+std::string SaveSystem::SavePath() { return recess::data_folder::path().string() + "/player.fun"; }
+
+std::string SaveSystem::Encode(const PlayerData& record) {
+  nlohmann::ordered_json j;
+  j["format"] = kFormat;
+  j["version"] = 1;
+  PlayerData copy = record;
+  each_field(copy, [&](const char* name, auto& value) { j[name] = value; });
+  return j.dump(2) + "\n";
+}
+
+std::optional<PlayerData> SaveSystem::Decode(std::string_view text) {
+  const auto j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) return std::nullopt;
+  const auto fmt = j.find("format");
+  if (fmt == j.end() || !fmt->is_string() || *fmt != kFormat) return std::nullopt;
+  PlayerData d;
+  bool ok = true;
+  each_field(d, [&](const char* name, auto& value) {
+    const auto it = j.find(name);
+    if (it != j.end()) ok = ok && read_field(*it, value);
+  });
+  if (!ok) return std::nullopt;
+  return d;
+}
+
+void SaveSystem::SaveData(const PlayerData& record) {
+  // write_file_atomically makes the data folder on a first launch.
+  recess::write_file_atomically(SavePath(), Encode(record));
+}
+
+std::optional<PlayerData> SaveSystem::ReadPlayer() {
+  std::ifstream in(SavePath(), std::ios::binary);
+  if (!in) return std::nullopt;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return Decode(ss.str());
+}
+
+PlayerData SaveSystem::LoadPlayer() {
   const std::string path = SavePath();
   std::error_code ec;
-  if (std::filesystem::exists(path, ec)) {
-    std::ifstream file(path, std::ios::binary);
-    return;
+  if (!std::filesystem::exists(path, ec)) {
+    SaveData();
+    recess::log::warning("Save file not found in" + path);
+    return PlayerData{};
   }
-  SaveData();
-  recess::log::warning("Save file not found in" + path);
+  if (auto record = ReadPlayer()) return *record;
+  const std::string aside = path + ".corrupt";
+  std::filesystem::rename(path, aside, ec);
+  recess::log::error("save file " + path + " could not be read; kept it as " +
+                     std::filesystem::path(aside).filename().string() + " and started from the defaults");
+  return PlayerData{};
 }
 
 void SaveSystem::DeleteData() {

@@ -115,10 +115,13 @@ TEST_F(PlayerRecordTest, SavePathIsTheDataFolderFollowedBySlashPlayerFun) {
   EXPECT_EQ(game::SaveSystem::SavePath(), folder_.string() + "/player.fun");
 }
 
-TEST_F(PlayerRecordTest, LoadWithoutAFileLeavesAnEmptyOneAndWarnsOnlyOnce) {
+// The record is now written into the file: a first load leaves the defaults there, not nothing.
+TEST_F(PlayerRecordTest, LoadWithoutAFileLeavesOneWithTheDefaultsAndWarnsOnlyOnce) {
   game::SaveSystem::LoadPlayer();
   ASSERT_TRUE(fs::exists(file()));
-  EXPECT_EQ(fs::file_size(file()), 0u);
+  const auto saved = game::SaveSystem::ReadPlayer();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(game::SaveSystem::Encode(*saved), game::SaveSystem::Encode(game::PlayerData{}));
   ASSERT_EQ(logs_.size(), 1u);
   EXPECT_EQ(logs_[0], "Save file not found in" + folder_.string() + "/player.fun");
 
@@ -147,8 +150,12 @@ TEST_F(PlayerRecordTest, DeleteRemovesTheFileAndWithoutOneDoesNothing) {
 
 TEST_F(PlayerRecordTest, SaveReplacesWhateverFileWasThere) {
   std::ofstream(file()) << "an older record";
-  game::SaveSystem::SaveData();
-  EXPECT_EQ(fs::file_size(file()), 0u);
+  game::PlayerData d;
+  d.goldInfo = 12;
+  game::SaveSystem::SaveData(d);
+  const auto saved = game::SaveSystem::ReadPlayer();
+  ASSERT_TRUE(saved) << "the file holds the record, not what was there";
+  EXPECT_EQ(saved->goldInfo, 12);
 }
 
 TEST_F(PlayerRecordTest, NewRecordHoldsTheDefaults) {
@@ -208,7 +215,9 @@ TEST_F(PlayerRecordTest, EverySetterWritesItsOwnFieldAndSaves) {
                     (d.lastEpisode != fresh.lastEpisode) + (d.lastEpisodePref != fresh.lastEpisodePref) +
                     (d.skyboxInfo != fresh.skyboxInfo) + (d.vibrate != fresh.vibrate);
     EXPECT_EQ(differing, 1) << s.name;
-    EXPECT_TRUE(fs::exists(file())) << s.name << " saves";
+    const auto saved = game::SaveSystem::ReadPlayer();
+    ASSERT_TRUE(saved) << s.name << " saves";
+    EXPECT_TRUE(s.changed(*saved)) << s.name << " saves the changed field";
   }
 }
 
