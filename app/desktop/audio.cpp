@@ -13,6 +13,8 @@
 #include <numbers>
 #include <random>
 
+#include <sys/stat.h>
+
 namespace recess::desktop {
 
 namespace {
@@ -188,11 +190,14 @@ bool Mixer::is_music(const AudioSource& source) {
 bool Mixer::audible(const AudioSource& source) const { return is_music(source) ? music_on_ : sound_on_; }
 
 // A stat a frame: the settings panel saves the record, and the mixer hears it in the next frame.
+// Every save renames a new file into place, so a new inode tells a save apart even where the
+// clock is too coarse for the modification time to change.
 void Mixer::follow_record() {
-  std::error_code ec;
-  const auto t = std::filesystem::last_write_time(game::SaveSystem::SavePath(), ec);
-  if (ec || t == record_time_) return;
-  record_time_ = t;
+  struct stat st {};
+  if (::stat(game::SaveSystem::SavePath().c_str(), &st) != 0) return;
+  const std::pair<std::uint64_t, std::int64_t> seen{st.st_ino, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
+  if (seen == record_seen_) return;
+  record_seen_ = seen;
   if (const auto record = game::SaveSystem::ReadPlayer()) set_switches(record->soundValue, record->musicValue);
 }
 

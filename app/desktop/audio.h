@@ -10,11 +10,11 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace recess {
@@ -77,7 +77,7 @@ class Mixer {
   std::uint64_t next_voice_ = 1;
   std::uint64_t scene_loads_ = ~0ull;
   bool sound_on_ = true, music_on_ = true;
-  std::filesystem::file_time_type record_time_{};
+  std::pair<std::uint64_t, std::int64_t> record_seen_{};  // inode, modification time of the save
 };
 
 }  // namespace recess::desktop
