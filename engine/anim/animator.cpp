@@ -43,9 +43,12 @@ GameObject* find_descendant(const GameObject& root, const std::string& name) {
 // or disable components. Figures carry a handful, so the list lives on the stack.
 class Targets {
  public:
-  Targets(GameObject& object, const Component* self) {
+  // With movers_only, only components still handling root motion: a component gives that up
+  // for good on its first call, so leaving the others out changes nothing.
+  Targets(GameObject& object, const Component* self, bool movers_only = false) {
     for (auto& c : object.components()) {
       if (c.get() == self || c->destroyed()) continue;
+      if (movers_only && !c->wants_animator_move()) continue;
       if (n_ < inline_.size()) {
         inline_[n_] = Ref<Component>(c.get());
       } else {
@@ -601,7 +604,7 @@ void Animator::pose(const PoseKey& key) {
 }
 
 void Animator::deliver_root_motion() {
-  const Targets targets(game_object(), this);
+  const Targets targets(game_object(), this, true);
   bool handled = false;
   const Ref<Animator> self(this);
   for (std::size_t i = 0; i < targets.size(); ++i) {
