@@ -1,6 +1,7 @@
 // The cards' physics: a card at rest stays put, and the scene's tuning makes strong throws at the
 // rival's card flip it now and then and weak ones rarely.
 #include "engine/tween/tween.h"
+#include "scenes/slap_tuning.h"
 #include "slap_fixture.h"
 
 #include <cstdio>
@@ -51,10 +52,12 @@ TEST_F(SlapPhysics, ACardLyingOnTheFloorNeitherSinksNorJitters) {
 }
 
 TEST_F(SlapPhysics, StrongThrowsFlipTheRivalsCardSometimesWeakOnesRarely) {
+  // A 5 x 5 grid over the area the aim marker wanders.
   int flips[2] = {0, 0}, throws = 0;
-  const float spots[] = {-0.36f, -0.18f, 0.0f, 0.18f, 0.36f};
-  for (float x : spots)
-    for (float z : spots) {
+  const float fractions[] = {-0.9f, -0.45f, 0.0f, 0.45f, 0.9f};
+  for (float fx : fractions)
+    for (float fz : fractions) {
+      const float x = fx * scenes::slap::kMarkerHalfWidth, z = fz * scenes::slap::kMarkerHalfDepth;
       for (int s = 0; s < 2; ++s) {
         reload();
         choose(true);
@@ -63,10 +66,10 @@ TEST_F(SlapPhysics, StrongThrowsFlipTheRivalsCardSometimesWeakOnesRarely) {
       ++throws;
     }
   std::printf("strong %d / %d, weak %d / %d\n", flips[0], throws, flips[1], throws);
-  // About one in four, and never most of them.
-  EXPECT_GE(flips[0], throws / 8);
-  EXPECT_LE(flips[0], throws / 2);
-  EXPECT_LE(flips[1], flips[0]);
+  // Strong throws flip about one in four; weak ones at most one in the whole grid.
+  EXPECT_GE(flips[0], 4);
+  EXPECT_LE(flips[0], 8);
+  EXPECT_LE(flips[1], 1);
 }
 
 }  // namespace
