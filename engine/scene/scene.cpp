@@ -19,6 +19,8 @@ Scene::~Scene() {
   routines_.stop_all();
   tweens_->clear();
   components_.clear();
+  update_list_.clear();
+  fixed_list_.clear();
   objects_.clear();
   systems_.clear();
 }
@@ -60,6 +62,8 @@ void Scene::end_build() {
 
 void Scene::register_component(Component& c) {
   components_.push_back(&c);
+  update_list_.push_back(&c);
+  fixed_list_.push_back(&c);
   ++registrations_;
 }
 
@@ -173,12 +177,16 @@ GameObject* Scene::find_any(std::string_view name) const {
 }
 
 void Scene::run_fixed_updates() {
-  const std::size_t n = components_.size();
+  const std::size_t n = fixed_list_.size();
+  bool dropped = false;
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = fixed_list_[i];
     if (!c->wants_fixed_update_ || !c->started_ || !c->is_active_and_enabled()) continue;
     guarded(*c, "fixed_update", [&] { c->fixed_update(); });
+    dropped |= !c->wants_fixed_update_;
   }
+  if (dropped)
+    std::erase_if(fixed_list_, [](Component* c) { return c->started_ && !c->wants_fixed_update_; });
 }
 
 void Scene::run_starts() {
@@ -194,20 +202,27 @@ void Scene::run_starts() {
 }
 
 void Scene::run_updates() {
-  const std::size_t n = components_.size();
+  // Components without a per-frame hook leave the list after their first call, so a crowd of
+  // meshes and colliders costs nothing per frame.
+  const std::size_t n = update_list_.size();
+  bool dropped = false;
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = update_list_[i];
     if (!c->wants_update_ || !c->started_ || c->destroyed_ || !c->enabled_ ||
         !c->object_->active_in_hierarchy_)
       continue;
     guarded(*c, "update", [&] { c->update(); });
+    dropped |= !c->wants_update_;
   }
+  if (dropped) std::erase_if(update_list_, [](Component* c) { return c->started_ && !c->wants_update_; });
 }
 
 void Scene::collect_garbage() {
   if (!garbage_) return;
   garbage_ = false;
   std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+  std::erase_if(update_list_, [](Component* c) { return c->destroyed_; });
+  std::erase_if(fixed_list_, [](Component* c) { return c->destroyed_; });
   std::erase_if(to_start_, [](Component* c) { return c->destroyed_; });
   std::erase_if(pending_activation_, [](Component* c) { return c->destroyed_; });
   for (auto& o : objects_)

@@ -114,6 +114,8 @@ class Scene {
   int build_index_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;
+  std::vector<Component*> update_list_;  // creation order; those known to want per-frame hooks
+  std::vector<Component*> fixed_list_;   // likewise for physics-step hooks
   std::vector<Component*> pending_activation_;
   std::vector<Component*> to_start_;
   std::vector<Component*> scratch_;
