@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 namespace recess::app {
@@ -47,6 +48,14 @@ bool write_screenshot(const std::string& file, int w, int h) {
   }
   log::info("screenshot: wrote " + file);
   return true;
+}
+
+// CPU time of the whole process, the rasterizer's threads included: on a shared machine it
+// says more about what a frame costs than the wall clock does.
+double process_cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 double percentile(std::vector<double> v, double p) {
@@ -170,13 +179,15 @@ int Session::run() {
   const auto clock = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - t0) / freq; };
   bool screenshot_done = options_.screenshot_file.empty();
   int screenshot_count = 0;
-  std::vector<double> frame_ms;
+  std::vector<double> frame_ms, frame_cpu_ms;
   if (bench) frame_ms.reserve(static_cast<std::size_t>(options_.bench_frames));
+  if (bench) frame_cpu_ms.reserve(static_cast<std::size_t>(options_.bench_frames));
   loop_.reset(0);
   std::uint64_t frame_index = 0;
 
   while (!quit_) {
     const double frame_start = clock();
+    const double frame_cpu_start = bench ? process_cpu_seconds() : 0;
     pump_events();
     int dw = 1, dh = 1;
     SDL_GL_GetDrawableSize(window_, &dw, &dh);
@@ -222,6 +233,7 @@ int Session::run() {
     const double end = clock();
     if (bench) {
       frame_ms.push_back((end - frame_start) * 1000.0);
+      frame_cpu_ms.push_back((process_cpu_seconds() - frame_cpu_start) * 1000.0);
       if (static_cast<int>(frame_ms.size()) >= options_.bench_frames) quit_ = true;
     } else if (pacing.target_fps > 0) {
       const double left = 1.0 / pacing.target_fps - (end - frame_start);
@@ -234,9 +246,10 @@ int Session::run() {
   if (bench) {
     int dw = 1, dh = 1;
     SDL_GL_GetDrawableSize(window_, &dw, &dh);
-    std::printf("bench: %zu frames at %d x %d (%s): median %.2f ms, p99 %.2f ms\n", frame_ms.size(),
-                dw, dh, reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
-                percentile(frame_ms, 0.5), percentile(frame_ms, 0.99));
+    std::printf("bench: %zu frames at %d x %d (%s): median %.2f ms, p99 %.2f ms; cpu, all threads: "
+                "median %.2f ms\n",
+                frame_ms.size(), dw, dh, reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+                percentile(frame_ms, 0.5), percentile(frame_ms, 0.99), percentile(frame_cpu_ms, 0.5));
     std::fflush(stdout);
   }
   return 0;

@@ -2,6 +2,7 @@
 // so each builder only has to get positions and normals right.
 #include "app/desktop/meshes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -92,9 +93,15 @@ std::vector<Ring> hemisphere_rings(float radius, float y0, bool top, int steps) 
 
 }  // namespace
 
-MeshData build_mesh(Primitive p) {
+MeshData build_mesh(Primitive p, int detail) {
   MeshData m;
-  constexpr int kSegments = 24;
+  // Segments around and steps per quarter arc, finest first; see kDetailLevels.
+  static constexpr int kSegments[kDetailLevels] = {24, 16, 10};
+  static constexpr int kSphereSteps[kDetailLevels] = {8, 5, 3};
+  static constexpr int kCapsuleSteps[kDetailLevels] = {6, 4, 2};
+  static constexpr int kDiscSegments[kDetailLevels] = {32, 20, 12};
+  const auto d = static_cast<std::size_t>(std::clamp(detail, 0, kDetailLevels - 1));
+  const int segments = kSegments[d];
   switch (p) {
     case Primitive::Cube:
       box(m, {0.5f, 0.5f, 0.5f});
@@ -103,37 +110,45 @@ MeshData build_mesh(Primitive p) {
       box(m, {0.5f, 0.005f, 0.5f});
       break;
     case Primitive::Sphere: {
-      std::vector<Ring> rings = hemisphere_rings(0.5f, 0, false, 8);
-      auto top = hemisphere_rings(0.5f, 0, true, 8);
+      std::vector<Ring> rings = hemisphere_rings(0.5f, 0, false, kSphereSteps[d]);
+      auto top = hemisphere_rings(0.5f, 0, true, kSphereSteps[d]);
       rings.insert(rings.end(), top.begin() + 1, top.end());
-      lathe(m, rings, kSegments);
+      lathe(m, rings, segments);
       break;
     }
     case Primitive::Capsule: {
-      std::vector<Ring> rings = hemisphere_rings(0.5f, -0.5f, false, 6);
-      auto top = hemisphere_rings(0.5f, 0.5f, true, 6);
+      std::vector<Ring> rings = hemisphere_rings(0.5f, -0.5f, false, kCapsuleSteps[d]);
+      auto top = hemisphere_rings(0.5f, 0.5f, true, kCapsuleSteps[d]);
       rings.insert(rings.end(), top.begin(), top.end());
-      lathe(m, rings, kSegments);
+      lathe(m, rings, segments);
       break;
     }
     case Primitive::Cylinder:
-      lathe(m, {{0.5f, -1, 1, 0}, {0.5f, 1, 1, 0}}, kSegments);
-      disc(m, 0.5f, 1, 1, kSegments);
-      disc(m, 0.5f, -1, -1, kSegments);
+      lathe(m, {{0.5f, -1, 1, 0}, {0.5f, 1, 1, 0}}, segments);
+      disc(m, 0.5f, 1, 1, segments);
+      disc(m, 0.5f, -1, -1, segments);
       break;
     case Primitive::Plane: {
       const Vec3 n{0, 1, 0};
       const auto a = add(m, {-5, 0, -5}, n), b = add(m, {5, 0, -5}, n);
-      const auto c = add(m, {5, 0, 5}, n), d = add(m, {-5, 0, 5}, n);
+      const auto c = add(m, {5, 0, 5}, n), d2 = add(m, {-5, 0, 5}, n);
       tri(m, a, b, c);
-      tri(m, a, c, d);
+      tri(m, a, c, d2);
       break;
     }
     case Primitive::Disc:
-      disc(m, 0.5f, 0, 1, 32);
+      disc(m, 0.5f, 0, 1, kDiscSegments[d]);
       break;
   }
   return m;
+}
+
+int detail_for(float radius_px) {
+  // Silhouette error of an n-gon of radius r is r (1 - cos(pi / n)); each level serves up to the
+  // radius where that error reaches about half a pixel (24 segments stay under it to ~58 px).
+  if (radius_px < 10.0f) return 2;
+  if (radius_px < 26.0f) return 1;
+  return 0;
 }
 
 }  // namespace recess::desktop

@@ -225,6 +225,22 @@ BatchKind sprite_kind(const std::string& sprite) {
   return BatchKind::Rect;
 }
 
+// Radius of the sphere around each unit primitive, in primitive order.
+constexpr float kBoundRadius[kPrimitiveCount] = {0.87f, 0.5f, 1.0f, 1.12f, 7.08f, 0.5f, 0.71f};
+
+// The six clip planes of a view-projection, inward facing, unnormalized.
+std::array<Vec4, 6> frustum_planes(const Mat4& m) {
+  const Vec4 r0{m[0][0], m[1][0], m[2][0], m[3][0]}, r1{m[0][1], m[1][1], m[2][1], m[3][1]};
+  const Vec4 r2{m[0][2], m[1][2], m[2][2], m[3][2]}, r3{m[0][3], m[1][3], m[2][3], m[3][3]};
+  return {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+}
+
+bool outside(const std::array<Vec4, 6>& planes, Vec3 c, float radius) {
+  for (const Vec4& p : planes)
+    if (glm::dot(Vec3(p), c) + p.w < -radius * glm::length(Vec3(p))) return true;
+  return false;
+}
+
 void set_instance_attribs(std::size_t offset) {
   const auto stride = static_cast<GLsizei>(sizeof(Mat4) + 2 * sizeof(Vec4));
   for (GLuint i = 0; i < 6; ++i) {
@@ -268,8 +284,8 @@ bool Renderer::init() {
   if (!mesh_program_ || !depth_program_ || !batch_program_ || !point_program_) return false;
 
   glGenBuffers(1, &instance_vbo_);
-  for (int i = 0; i < kPrimitiveCount; ++i) {
-    const MeshData data = build_mesh(static_cast<Primitive>(i));
+  for (int i = 0; i < kMeshSlots; ++i) {
+    const MeshData data = build_mesh(static_cast<Primitive>(i / kDetailLevels), i % kDetailLevels);
     MeshGpu& m = meshes_[static_cast<std::size_t>(i)];
     glGenVertexArrays(1, &m.vao);
     glBindVertexArray(m.vao);
@@ -396,13 +412,13 @@ void Renderer::ensure_targets(int w, int h, const RenderPlan& q) {
 void Renderer::draw_meshes(const std::vector<Instance>* lists, GLuint program, bool outline) {
   (void)program;
   std::size_t total = 0;
-  for (int i = 0; i < kPrimitiveCount; ++i) total += lists[i].size();
+  for (int i = 0; i < kMeshSlots; ++i) total += lists[i].size();
   if (total == 0) return;
   glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * sizeof(Instance)), nullptr,
                GL_STREAM_DRAW);
   std::size_t offset = 0;
-  for (int i = 0; i < kPrimitiveCount; ++i) {
+  for (int i = 0; i < kMeshSlots; ++i) {
     const auto& list = lists[i];
     if (list.empty()) continue;
     const auto bytes = list.size() * sizeof(Instance);
@@ -657,43 +673,6 @@ void Renderer::draw(Scene* scene, int w, int h, const RenderPlan& q, float dt) {
     return;
   }
 
-  // Collect the meshes into instance lists.
-  for (auto& kind : lists_)
-    for (auto& l : kind) l.clear();
-  for (auto& l : casters_) l.clear();
-  Vec3 lo{1e9f}, hi{-1e9f};
-  bool any_caster = false;
-  for (MeshRenderer* mr : scene->find_objects_of_type<MeshRenderer>()) {
-    const Material* mat = mr->material.get();
-    if (!mat) continue;
-    const Transform& t = mr->transform();
-    const Mat4 model = t.world_matrix();
-    const auto p = static_cast<std::size_t>(mr->mesh);
-    const bool unlit = mat->shader && mat->shader->name == "Unlit";
-    Instance inst{model, to_vec(mat->color), {unlit ? 1.0f : 0.0f, 0, 0, 0}};
-    lists_[mat->color.a < 0.999f ? 1 : 0][p].push_back(inst);
-    if (q.outlines && mat->shader && mat->shader->outline) {
-      const Vec3 s = t.lossy_scale();
-      const float size = std::min({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
-      inst.color = to_vec(mat->get_color("_OutlineColor", {0, 0, 0, 1}));
-      inst.extra.y = std::clamp(size * 0.04f, 0.004f, 0.05f);
-      lists_[2][p].push_back(inst);
-    }
-    if (mr->cast_shadows && mat->color.a > 0.5f && mr->mesh != Primitive::Plane) {
-      const Vec3 c = Vec3(model[3]);
-      const Vec3 s = t.lossy_scale();
-      // Huge objects (grounds, walls) only receive: what they would cast falls outside the
-      // ground near the toys, and fitting the map around them wastes its texels.
-      if (std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)}) < 12) {
-        lo = glm::min(lo, c - s);
-        hi = glm::max(hi, c + s);
-        casters_[p].push_back(inst);
-        casters_[p].back().extra = {};
-        any_caster = true;
-      }
-    }
-  }
-
   // The light: the scene's "Directional Light" object, else a fixed late-afternoon sun.
   Vec3 light_dir = glm::normalize(euler(Vec3{50, -30, 0}) * kForward);
   if (GameObject* light = scene->find("Directional Light"))
@@ -702,6 +681,55 @@ void Renderer::draw(Scene* scene, int w, int h, const RenderPlan& q, float dt) {
   const float aspect = static_cast<float>(w) / static_cast<float>(std::max(h, 1));
   const Mat4 proj = projection(*cam, aspect);
   const Mat4 view_proj = proj * cam->view_matrix();
+  const std::array<Vec4, 6> planes = frustum_planes(view_proj);
+  const float target_h = static_cast<float>(offscreen_ ? scene_h_ : h);
+  // Screen pixels per metre at clip w = 1: a radius r at clip w lands on r * px_per_m / w pixels.
+  const float px_per_m = proj[1][1] * 0.5f * target_h;
+
+  // Collect the meshes into instance lists; what lies outside the view is left out of them.
+  for (auto& kind : lists_)
+    for (auto& l : kind) l.clear();
+  for (auto& l : casters_) l.clear();
+  caster_pool_.clear();
+  Vec3 lo{1e9f}, hi{-1e9f};
+  for (MeshRenderer* mr : scene->find_objects_of_type<MeshRenderer>()) {
+    const Material* mat = mr->material.get();
+    if (!mat) continue;
+    const Transform& t = mr->transform();
+    const Mat4 model = t.world_matrix();
+    const auto p = static_cast<std::size_t>(mr->mesh);
+    const bool unlit = mat->shader && mat->shader->name == "Unlit";
+    const Vec3 s = glm::abs(t.lossy_scale());
+    const Vec3 c = Vec3(model[3]);
+    // Lathed shapes turn about their Y axis, so their facets show across x and z.
+    const float round_r = 0.5f * (mr->mesh == Primitive::Capsule || mr->mesh == Primitive::Cylinder
+                                      ? std::max(s.x, s.z)
+                                      : std::max({s.x, s.y, s.z}));
+    Instance inst{model, to_vec(mat->color), {unlit ? 1.0f : 0.0f, 0, 0, 0}};
+    if (mr->cast_shadows && mat->color.a > 0.5f && mr->mesh != Primitive::Plane &&
+        std::max({s.x, s.y, s.z}) < 12) {
+      // Huge objects (grounds, walls) only receive: what they would cast falls outside the
+      // ground near the toys, and fitting the map around them wastes its texels.
+      lo = glm::min(lo, c - s);
+      hi = glm::max(hi, c + s);
+      caster_pool_.push_back({p, round_r, inst});
+    }
+    const bool outlined = q.outlines && mat->shader && mat->shader->outline;
+    const float outline_w = outlined ? std::clamp(std::min({s.x, s.y, s.z}) * 0.04f, 0.004f, 0.05f) : 0;
+    if (outside(planes, c, kBoundRadius[p] * std::max({s.x, s.y, s.z}) + outline_w)) continue;
+    const float clip_w = glm::dot(Vec4{view_proj[0][3], view_proj[1][3], view_proj[2][3], view_proj[3][3]},
+                                  Vec4(c, 1));
+    const int level = detail_for(round_r * px_per_m / std::max(clip_w, 1e-3f));
+    const std::size_t slot = p * kDetailLevels + static_cast<std::size_t>(level);
+    lists_[mat->color.a < 0.999f ? 1 : 0][slot].push_back(inst);
+    if (outlined) {
+      // The shell uses its body's mesh: a coarser one would cut into the outline between facets.
+      inst.color = to_vec(mat->get_color("_OutlineColor", {0, 0, 0, 1}));
+      inst.extra.y = outline_w;
+      lists_[2][slot].push_back(inst);
+    }
+  }
+  const bool any_caster = !caster_pool_.empty();
 
   Mat4 light_vp(1);
   const bool shadows = q.shadow_size > 0 && any_caster;
@@ -715,6 +743,14 @@ void Renderer::draw(Scene* scene, int w, int h, const RenderPlan& q, float dt) {
     const Vec3 up = std::abs(light_dir.y) > 0.95f ? kForward : kUp;
     const Mat4 lview = glm::lookAt(centre - light_dir * (radius * 2), centre, up);
     light_vp = glm::ortho(-radius, radius, -radius, radius, 0.1f, radius * 4) * lview;
+    // Casters get the detail their size in shadow-map texels asks for.
+    const float texels_per_m = static_cast<float>(shadow_size_) / (2 * radius);
+    for (Caster& k : caster_pool_) {
+      const std::size_t slot = k.primitive * kDetailLevels +
+                               static_cast<std::size_t>(detail_for(k.radius * texels_per_m));
+      casters_[slot].push_back(k.inst);
+      casters_[slot].back().extra = {};
+    }
     // A still scene keeps last frame's map: the shadow pass is most of a frame's cost on the
     // software rasterizer, and the splash and result screens hardly move.
     std::vector<float> key(glm::value_ptr(light_vp), glm::value_ptr(light_vp) + 16);

@@ -6,6 +6,7 @@
 // depth tested but write no depth; negatively scaled meshes show their inside.
 #pragma once
 
+#include "app/desktop/meshes.h"
 #include "app/desktop/quality.h"
 #include "app/desktop/text.h"
 
@@ -85,7 +86,9 @@ class Renderer {
                 int align, Color c, bool bold);
   void ensure_targets(int w, int h, const RenderPlan& q);
 
-  std::array<MeshGpu, 7> meshes_{};
+  // One mesh per primitive and level of detail, at primitive * kDetailLevels + level.
+  static constexpr int kMeshSlots = kPrimitiveCount * kDetailLevels;
+  std::array<MeshGpu, kMeshSlots> meshes_{};
   GLuint instance_vbo_ = 0;
   GLuint mesh_program_ = 0, depth_program_ = 0, batch_program_ = 0, point_program_ = 0;
   GLuint batch_vao_ = 0, batch_vbo_ = 0, point_vao_ = 0, point_vbo_ = 0;
@@ -97,8 +100,14 @@ class Renderer {
   GLint max_samples_ = 0;
   GLuint white_tex_ = 0;
   std::vector<BatchVertex> batch_;
-  std::vector<Instance> lists_[3][7];  // opaque, transparent, outlines; per primitive
-  std::vector<Instance> casters_[7];
+  std::vector<Instance> lists_[3][kMeshSlots];  // opaque, transparent, outlines; per mesh
+  std::vector<Instance> casters_[kMeshSlots];
+  struct Caster {
+    std::size_t primitive;
+    float radius;  // of its round cross-section, metres
+    Instance inst;
+  };
+  std::vector<Caster> caster_pool_;
   std::vector<float> shadow_key_;  // what the shadow map holds: light and caster matrices
   int shadow_key_size_ = 0;
   FontAtlas font_;
