@@ -151,7 +151,13 @@ AudioSource& sound(Scene& s, GameObject& parent, const std::string& name, const 
 }  // namespace
 
 void build_slap_scene(Scene& s) {
+  // The duel's camera views are placed in this rig's frame. Turned 20 degrees about the card's
+  // spot, each view still frames the card, but the player's back no longer stands between the
+  // idle view and the rival, and the rival no longer hides the flying card in the character view.
+  GameObject& rig = s.create("CameraRig");
+  rig.transform().set_euler_angles({0, -20, 0});
   GameObject& camera = make_camera(s, {0, 3.4f, -4.6f}, {28, 0, 0}, {0.62f, 0.8f, 0.95f, 1});
+  camera.transform().set_parent(&rig.transform(), false);
   playground(s);
 
   GameObject& managers = s.create("GameManager");
