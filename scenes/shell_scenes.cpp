@@ -12,6 +12,7 @@
 #include "game/shell/settings_panel.h"
 #include "game/shell/splash_ui.h"
 #include "scenes/scenes.h"
+#include "scenes/props.h"
 #include "scenes/ui_kit.h"
 
 namespace scenes {
@@ -20,25 +21,15 @@ using namespace recess;
 
 namespace {
 
-GameObject& prop(Scene& s, const std::string& name, Primitive mesh, Vec3 pos, Vec3 scale, Color c,
-                 GameObject* parent = nullptr) {
-  GameObject& o = s.create(name, parent);
-  o.transform().set_local_position(pos);
-  o.transform().set_local_scale(scale);
-  o.add_component<MeshRenderer>().mesh = mesh;
-  o.get_component<MeshRenderer>()->material = make_material(c);
-  return o;
-}
-
 // A playground backdrop shared by the shell scenes: sand, a wall and a few toys.
 void playground(Scene& s) {
   make_camera(s, {0, 3.2f, -9}, {12, 0, 0}, {0.98f, 0.85f, 0.72f, 1});
   make_light(s, {50, -30, 0});
-  prop(s, "Ground", Primitive::Plane, {0, 0, 0}, {3, 1, 3}, {0.93f, 0.78f, 0.55f, 1});
-  prop(s, "Wall", Primitive::Cube, {0, 2.5f, 8}, {20, 5, 0.5f}, {0.95f, 0.55f, 0.6f, 1});
-  prop(s, "Ball", Primitive::Sphere, {-2.5f, 0.5f, 1}, {1, 1, 1}, Palette::kTeal);
-  prop(s, "Block", Primitive::Cube, {2.6f, 0.6f, 2}, {1.2f, 1.2f, 1.2f}, Palette::kGold);
-  prop(s, "Pillar", Primitive::Cylinder, {3.8f, 1, 5}, {0.8f, 1, 0.8f}, Palette::kPink);
+  make_prop(s, "Ground", Primitive::Plane, {0, 0, 0}, {3, 1, 3}, {0.93f, 0.78f, 0.55f, 1});
+  make_prop(s, "Wall", Primitive::Cube, {0, 2.5f, 8}, {20, 5, 0.5f}, {0.95f, 0.55f, 0.6f, 1});
+  make_prop(s, "Ball", Primitive::Sphere, {-2.5f, 0.5f, 1}, {1, 1, 1}, Palette::kTeal);
+  make_prop(s, "Block", Primitive::Cube, {2.6f, 0.6f, 2}, {1.2f, 1.2f, 1.2f}, Palette::kGold);
+  make_prop(s, "Pillar", Primitive::Cylinder, {3.8f, 1, 5}, {0.8f, 1, 0.8f}, Palette::kPink);
 }
 
 void opener(Scene& s, const std::string& title, const std::string& subtitle) {
@@ -62,9 +53,9 @@ Template money_template() {
     const float k = parent ? static_cast<float>(parent->child_count()) : 0.0f;
     const float r = 0.25f * std::sqrt(k);
     const Vec3 at{r * std::cos(k * 2.4f), 0.05f * k, r * std::sin(k * 2.4f)};
-    GameObject& note = prop(s, "Money", Primitive::Card, at, {0.5f, 1, 0.25f},
+    GameObject& note = make_prop(s, "Money", Primitive::Card, at, {0.5f, 1, 0.25f},
                             {0.35f, 0.75f, 0.35f, 1}, parent);
-    prop(s, "Band", Primitive::Card, {0, 0.012f, 0}, {0.18f, 1, 1.02f}, {0.95f, 0.95f, 0.85f, 1},
+    make_prop(s, "Band", Primitive::Card, {0, 0.012f, 0}, {0.18f, 1, 1.02f}, {0.95f, 0.95f, 0.85f, 1},
          &note);
     note.add_component<BoxCollider>().size = {1, 0.02f, 1};
     Rigidbody& body = note.add_component<Rigidbody>();
@@ -89,7 +80,7 @@ void result(Scene& s, bool won) {
   make_camera(s, {0, 3, -8}, {14, 0, 0},
               won ? Color{0.55f, 0.85f, 0.6f, 1} : Color{0.35f, 0.12f, 0.16f, 1});
   make_light(s, {50, -30, 0});
-  GameObject& ground = prop(s, "Ground", Primitive::Plane, {0, 0, 0}, {3, 1, 3},
+  GameObject& ground = make_prop(s, "Ground", Primitive::Plane, {0, 0, 0}, {3, 1, 3},
                             won ? Color{0.4f, 0.7f, 0.45f, 1} : Color{0.25f, 0.1f, 0.12f, 1});
   BoxCollider& floor = ground.add_component<BoxCollider>();
   floor.size = {10, 0.2f, 10};

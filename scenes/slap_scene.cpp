@@ -19,6 +19,7 @@
 #include "scenes/slap_figures.h"
 #include "scenes/slap_interface.h"
 #include "scenes/slap_tuning.h"
+#include "scenes/props.h"
 #include "scenes/ui_kit.h"
 
 namespace scenes {
@@ -27,40 +28,29 @@ using namespace recess;
 
 namespace {
 
-GameObject& prop(Scene& s, const std::string& name, Primitive mesh, Vec3 pos, Vec3 scale, Color c,
-                 GameObject* parent = nullptr) {
-  GameObject& o = s.create(name, parent);
-  o.transform().set_local_position(pos);
-  o.transform().set_local_scale(scale);
-  auto& r = o.add_component<MeshRenderer>();
-  r.mesh = mesh;
-  r.material = make_material(c);
-  return o;
-}
-
 void playground(Scene& s) {
   s.system<PhysicsWorld>().set_min_substeps(slap::kPhysicsSubsteps);
   make_light(s, {50, -30, 0});
-  GameObject& floor = prop(s, "Floor", Primitive::Cube, {0, -0.5f, 0}, {16, 1, 16},
+  GameObject& floor = make_prop(s, "Floor", Primitive::Cube, {0, -0.5f, 0}, {16, 1, 16},
                            {0.62f, 0.6f, 0.58f, 1});
   floor.set_tag("floor");
   floor.add_component<BoxCollider>().friction = slap::kFloorFriction;
   // The chalk circle the duel is played in.
-  prop(s, "Chalk", Primitive::Disc, {0, 0.001f, -0.1f}, {1.9f, 1, 1.9f}, {0.95f, 0.95f, 0.92f, 1});
-  prop(s, "ChalkInner", Primitive::Disc, {0, 0.002f, -0.1f}, {1.8f, 1, 1.8f},
+  make_prop(s, "Chalk", Primitive::Disc, {0, 0.001f, -0.1f}, {1.9f, 1, 1.9f}, {0.95f, 0.95f, 0.92f, 1});
+  make_prop(s, "ChalkInner", Primitive::Disc, {0, 0.002f, -0.1f}, {1.8f, 1, 1.8f},
        {0.62f, 0.6f, 0.58f, 1});
-  prop(s, "Wall", Primitive::Cube, {0, 1.5f, 4.5f}, {14, 3, 0.4f}, {0.95f, 0.6f, 0.45f, 1});
-  prop(s, "WallStripe", Primitive::Cube, {0, 0.9f, 4.28f}, {14, 0.25f, 0.05f}, {1, 0.85f, 0.35f, 1});
-  prop(s, "Trunk", Primitive::Cylinder, {-2.6f, 1, 3}, {0.3f, 1, 0.3f}, {0.45f, 0.3f, 0.18f, 1});
-  prop(s, "Crown", Primitive::Sphere, {-2.6f, 2.4f, 3}, {1.6f, 1.4f, 1.6f}, {0.3f, 0.6f, 0.3f, 1});
-  prop(s, "Bench", Primitive::Cube, {2.4f, 0.25f, 2.6f}, {1.6f, 0.1f, 0.5f}, {0.35f, 0.55f, 0.8f, 1});
-  prop(s, "Ball", Primitive::Sphere, {-1.8f, 0.2f, 1.2f}, {0.4f, 0.4f, 0.4f}, Palette::kPink);
+  make_prop(s, "Wall", Primitive::Cube, {0, 1.5f, 4.5f}, {14, 3, 0.4f}, {0.95f, 0.6f, 0.45f, 1});
+  make_prop(s, "WallStripe", Primitive::Cube, {0, 0.9f, 4.28f}, {14, 0.25f, 0.05f}, {1, 0.85f, 0.35f, 1});
+  make_prop(s, "Trunk", Primitive::Cylinder, {-2.6f, 1, 3}, {0.3f, 1, 0.3f}, {0.45f, 0.3f, 0.18f, 1});
+  make_prop(s, "Crown", Primitive::Sphere, {-2.6f, 2.4f, 3}, {1.6f, 1.4f, 1.6f}, {0.3f, 0.6f, 0.3f, 1});
+  make_prop(s, "Bench", Primitive::Cube, {2.4f, 0.25f, 2.6f}, {1.6f, 0.1f, 0.5f}, {0.35f, 0.55f, 0.8f, 1});
+  make_prop(s, "Ball", Primitive::Sphere, {-1.8f, 0.2f, 1.2f}, {0.4f, 0.4f, 0.4f}, Palette::kPink);
 }
 
 // A folded paper card: body, rigid body, mesh collider and both contact handlers; the aim
 // marker as first child and the flip detector as second.
 GameObject& paper_card(Scene& s, const std::string& name, Color face, Vec3 pos, GameObject& parent) {
-  GameObject& card = prop(s, name, Primitive::Card, pos, slap::kCardScale, face, &parent);
+  GameObject& card = make_prop(s, name, Primitive::Card, pos, slap::kCardScale, face, &parent);
   auto& body = card.add_component<Rigidbody>();
   body.mass = slap::kCardMass;
   body.use_gravity = false;
@@ -78,8 +68,8 @@ GameObject& paper_card(Scene& s, const std::string& name, Color face, Vec3 pos, 
   marker.transform().set_local_scale({0.07f, 0.07f, 0.07f});
   // The dot undoes the card's flat scale so that it stays round.
   const Vec3 dot{0.055f / (slap::kCardScale.x * 0.07f), 1, 0.055f / (slap::kCardScale.z * 0.07f)};
-  prop(s, "MarkerDot", Primitive::Disc, {0, 0, 0}, dot, {1, 0.9f, 0.1f, 1}, &marker);
-  prop(s, "MarkerRing", Primitive::Disc, {0, -0.01f, 0}, dot * Vec3{1.5f, 1, 1.5f},
+  make_prop(s, "MarkerDot", Primitive::Disc, {0, 0, 0}, dot, {1, 0.9f, 0.1f, 1}, &marker);
+  make_prop(s, "MarkerRing", Primitive::Disc, {0, -0.01f, 0}, dot * Vec3{1.5f, 1, 1.5f},
        {0.1f, 0.1f, 0.1f, 1}, &marker);
   marker.set_active(false);
 
@@ -97,9 +87,9 @@ GameObject& paper_card(Scene& s, const std::string& name, Color face, Vec3 pos, 
   detector.add_component<game::SlapLetterTrigger>();
 
   // A star-like emblem on the face and a pale back, so a flip shows.
-  prop(s, "Emblem", Primitive::Card, {0, 0.0055f, 0}, {0.55f, 0.2f, 0.55f}, Palette::kWhite, &card);
-  prop(s, "EmblemCore", Primitive::Card, {0, 0.0062f, 0}, {0.3f, 0.2f, 0.3f}, face, &card);
-  prop(s, "Back", Primitive::Card, {0, -0.0055f, 0}, {0.96f, 0.2f, 0.96f},
+  make_prop(s, "Emblem", Primitive::Card, {0, 0.0055f, 0}, {0.55f, 0.2f, 0.55f}, Palette::kWhite, &card);
+  make_prop(s, "EmblemCore", Primitive::Card, {0, 0.0062f, 0}, {0.3f, 0.2f, 0.3f}, face, &card);
+  make_prop(s, "Back", Primitive::Card, {0, -0.0055f, 0}, {0.96f, 0.2f, 0.96f},
        {0.93f, 0.9f, 0.8f, 1}, &card);
   card.set_active(false);
   return card;
@@ -109,22 +99,22 @@ GameObject& paper_card(Scene& s, const std::string& name, Color face, Vec3 pos, 
 GameObject& strength_meter(Scene& s, GameObject& camera, GameObject*& pivot) {
   GameObject& meter = s.create("StrengthMeter", &camera);
   meter.transform().set_local_position({0, -0.4f, 1.3f});
-  prop(s, "MeterBack", Primitive::Cube, {0, 0.1f, 0.02f}, {0.62f, 0.36f, 0.01f},
+  make_prop(s, "MeterBack", Primitive::Cube, {0, 0.1f, 0.02f}, {0.62f, 0.36f, 0.01f},
        {0.1f, 0.1f, 0.14f, 1}, &meter);
   for (int a = -60; a <= 60; a += 6) {
     const float rad = glm::radians(static_cast<float>(a));
     const Color c = a > -6 && a < 6   ? Color{0.2f, 0.85f, 0.3f, 1}
                     : a > -30 && a < 30 ? Color{0.98f, 0.78f, 0.2f, 1}
                                         : Color{0.9f, 0.25f, 0.2f, 1};
-    GameObject& seg = prop(s, "MeterSegment", Primitive::Cube,
+    GameObject& seg = make_prop(s, "MeterSegment", Primitive::Cube,
                            {-0.24f * std::sin(rad), 0.24f * std::cos(rad), 0.01f},
                            {0.022f, 0.05f, 0.01f}, c, &meter);
     seg.transform().set_local_euler_angles({0, 0, static_cast<float>(a)});
   }
   GameObject& p = s.create("NeedlePivot", &meter);
-  prop(s, "Needle", Primitive::Cube, {0, 0.11f, 0}, {0.014f, 0.22f, 0.008f}, Palette::kWhite, &p);
+  make_prop(s, "Needle", Primitive::Cube, {0, 0.11f, 0}, {0.014f, 0.22f, 0.008f}, Palette::kWhite, &p);
   s.create("NeedleTip", &p).transform().set_local_position({0, 0.22f, 0});
-  prop(s, "NeedleHub", Primitive::Sphere, {0, 0, 0}, {0.04f, 0.04f, 0.04f}, Palette::kWhite, &p);
+  make_prop(s, "NeedleHub", Primitive::Sphere, {0, 0, 0}, {0.04f, 0.04f, 0.04f}, Palette::kWhite, &p);
   meter.set_active(false);
   pivot = &p;
   return meter;
@@ -132,7 +122,7 @@ GameObject& strength_meter(Scene& s, GameObject& camera, GameObject*& pivot) {
 
 GameObject& floor_letter(Scene& s, const std::string& name, const std::string& label, Color c,
                          Vec3 pos) {
-  GameObject& mark = prop(s, name, Primitive::Card, pos, {0.16f, 0.2f, 0.16f}, c);
+  GameObject& mark = make_prop(s, name, Primitive::Card, pos, {0.16f, 0.2f, 0.16f}, c);
   auto& text = s.create(name + "Label", &mark).add_component<WorldText>();
   text.text = label;
   text.size = 0.06f;
@@ -175,12 +165,12 @@ void build_slap_scene(Scene& s) {
   GameObject& red = paper_card(s, "RedLetter3D", {0.86f, 0.2f, 0.2f, 1}, {-0.3f, 0.02f, -0.5f}, cardParent);
   GameObject& blue = paper_card(s, "BlueLetter3D", {0.16f, 0.36f, 0.86f, 1}, {0.3f, 0.02f, -0.5f}, cardParent);
 
-  GameObject& bag = prop(s, "Bag", Primitive::Sphere, {0.6f, 0.2f, 1.05f}, {0.36f, 0.42f, 0.36f},
+  GameObject& bag = make_prop(s, "Bag", Primitive::Sphere, {0.6f, 0.2f, 1.05f}, {0.36f, 0.42f, 0.36f},
                          {0.6f, 0.42f, 0.24f, 1});
-  prop(s, "BagTie", Primitive::Cylinder, {0, 0.5f, 0}, {0.35f, 0.12f, 0.35f}, {0.45f, 0.3f, 0.15f, 1}, &bag);
-  GameObject& money = prop(s, "Money", Primitive::Card, {0, 1, 0.78f}, {0.16f, 1, 0.08f},
+  make_prop(s, "BagTie", Primitive::Cylinder, {0, 0.5f, 0}, {0.35f, 0.12f, 0.35f}, {0.45f, 0.3f, 0.15f, 1}, &bag);
+  GameObject& money = make_prop(s, "Money", Primitive::Card, {0, 1, 0.78f}, {0.16f, 1, 0.08f},
                            {0.35f, 0.75f, 0.35f, 1});
-  prop(s, "MoneyBand", Primitive::Card, {0, 0.006f, 0}, {0.2f, 1, 1.02f}, {0.95f, 0.95f, 0.85f, 1}, &money);
+  make_prop(s, "MoneyBand", Primitive::Card, {0, 0.006f, 0}, {0.2f, 1, 1.02f}, {0.95f, 0.95f, 0.85f, 1}, &money);
   money.set_active(false);
   GameObject& redFloor = floor_letter(s, "RedFloorLetter", "Red", {0.86f, 0.2f, 0.2f, 1}, {-0.5f, 0.003f, 0.25f});
   GameObject& blueFloor = floor_letter(s, "BlueFloorLetter", "Blue", {0.16f, 0.36f, 0.86f, 1}, {0.5f, 0.003f, 0.25f});
