@@ -592,7 +592,8 @@ void Renderer::draw_particles(Scene& scene, const Mat4& view_proj, float viewpor
   glBindVertexArray(0);
 }
 
-void Renderer::draw_ui(Scene& scene, int w, int h) {
+bool Renderer::build_ui(Scene& scene, int w, int h) {
+  bool covered = false;
   std::vector<Canvas*> canvases = scene.find_objects_of_type<Canvas>();
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sort_order < b->sort_order; });
@@ -616,6 +617,9 @@ void Renderer::draw_ui(Scene& scene, int w, int h) {
           if (c.a > 0.001f)
             add_quad({lo.x, lo.y, 0}, {hi.x, lo.y, 0}, {hi.x, hi.y, 0}, {lo.x, hi.y, 0}, {0, 0},
                      {1, 1}, c, params);
+          if (c.a >= 0.999f && fill == 0 && params.x == static_cast<float>(BatchKind::Rect) &&
+              lo.x <= 0 && lo.y <= 0 && hi.x >= static_cast<float>(w) && hi.y >= static_cast<float>(h))
+            covered = true;
         }
         if (text && text->enabled() && !text->text.empty()) {
           Color c = text->color;
@@ -649,8 +653,14 @@ void Renderer::draw_ui(Scene& scene, int w, int h) {
     draw_disc(j->base.get(), j->radius * 2 * k, BatchKind::Ring, {1, 1, 1, 0.6f});
     draw_disc(j->handle.get(), j->radius * 0.9f * k, BatchKind::Circle, {1, 1, 1, 0.85f});
   }
+  return covered;
+}
+
+void Renderer::flush_ui(int w, int h) {
+  batch_.swap(ui_batch_);
   const Mat4 ortho = glm::ortho(0.0f, static_cast<float>(w), 0.0f, static_cast<float>(h), -1.0f, 1.0f);
   flush_batch(ortho, false);
+  ui_batch_.clear();
 }
 
 void Renderer::draw(Scene* scene, int w, int h, const RenderPlan& q, float dt) {
@@ -669,7 +679,21 @@ void Renderer::draw(Scene* scene, int w, int h, const RenderPlan& q, float dt) {
   if (!cam) {
     glClearColor(0.08f, 0.08f, 0.1f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (scene) draw_ui(*scene, w, h);
+    if (scene) {
+      build_ui(*scene, w, h);
+      batch_.swap(ui_batch_);
+      flush_ui(w, h);
+    }
+    return;
+  }
+  // The interface is laid out first: when an opaque image covers the whole window (an
+  // interstitial, a full-screen panel) nothing of the 3D pass would show, so it is not drawn.
+  const bool covered = build_ui(*scene, w, h);
+  batch_.swap(ui_batch_);
+  batch_.clear();
+  if (covered) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    flush_ui(w, h);
     return;
   }
 
@@ -826,7 +850,7 @@ void Renderer::draw(Scene* scene, int w, int h, const RenderPlan& q, float dt) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
   glViewport(0, 0, w, h);
-  draw_ui(*scene, w, h);
+  flush_ui(w, h);
   glDepthMask(GL_TRUE);
 }
 

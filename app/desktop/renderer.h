@@ -3,7 +3,8 @@
 // particles as point sprites; then the interface on top at full window resolution.
 // Depends on GL (through libepoxy) and the engine's scene state; reads nothing back from GL.
 // Limits: one light; transparent meshes are not sorted; lines, labels, marks and particles are
-// depth tested but write no depth; negatively scaled meshes show their inside.
+// depth tested but write no depth; negatively scaled meshes show their inside; particles hold
+// still while an opaque interface image hides the 3D pass.
 #pragma once
 
 #include "app/desktop/meshes.h"
@@ -79,7 +80,9 @@ class Renderer {
   void draw_world_batch(Scene& scene, const Camera& cam, const Mat4& view_proj, Vec2 viewport);
   void draw_particles(Scene& scene, const Mat4& view_proj, float viewport_h, float proj_y,
                       const RenderPlan& q, float dt);
-  void draw_ui(Scene& scene, int w, int h);
+  // Lays the interface out into ui_batch_; true when an opaque image covers the whole window.
+  bool build_ui(Scene& scene, int w, int h);
+  void flush_ui(int w, int h);
   void flush_batch(const Mat4& transform, bool depth_test);
   void add_quad(Vec3 p00, Vec3 p10, Vec3 p11, Vec3 p01, Vec2 uv0, Vec2 uv1, Color c, Vec4 params);
   void add_text(const std::string& text, Vec3 origin, Vec3 right, Vec3 up, float px, float wrap,
@@ -99,7 +102,7 @@ class Renderer {
   bool offscreen_ = false;
   GLint max_samples_ = 0;
   GLuint white_tex_ = 0;
-  std::vector<BatchVertex> batch_;
+  std::vector<BatchVertex> batch_, ui_batch_;
   std::vector<Instance> lists_[3][kMeshSlots];  // opaque, transparent, outlines; per mesh
   std::vector<Instance> casters_[kMeshSlots];
   struct Caster {
