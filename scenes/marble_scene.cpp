@@ -116,20 +116,21 @@ Template marble_template(bool users) {
 Template muzzle_flash_template() {
   return Template{[](Scene& s, GameObject* parent) -> GameObject& {
     GameObject& f = s.create("MuzzleFlash", parent);
-    f.transform().set_local_scale(Vec3(0.14f));
+    // Large and held for a moment: the gun is seen from across the pit, under the score panel.
+    f.transform().set_local_scale(Vec3(0.3f));
     auto& r = f.add_component<MeshRenderer>();
     r.mesh = Primitive::Sphere;
     r.material = make_material({1, 0.85f, 0.3f, 1}, "Unlit");
     r.cast_shadows = false;
     auto& p = f.add_component<ParticleSystem>();
     p.color = {1, 0.8f, 0.25f, 1};
-    p.count = 16;
-    p.lifetime = 0.2f;
+    p.count = 24;
+    p.lifetime = 0.3f;
     p.speed = 2.5f;
-    p.size = 0.04f;
+    p.size = 0.07f;
     p.gravity = 0;
     p.play_on_awake = true;
-    tween::scale(f, Vec3(0), 0.25f).delay(0.1f);
+    tween::scale(f, Vec3(0), 0.25f).delay(0.3f);
     return f;
   }};
 }
@@ -172,15 +173,17 @@ AudioSource& slot(Scene& s, GameObject& parent, const std::string& name, const s
   return a;
 }
 
-// "Swipe up" hint: a shaft with a stepped head, faded in and out as a whole.
+// "Swipe up" hint, faded in and out as a whole: the finger below the marble, and a shaft with a
+// stepped head that starts just above the marble (on screen near y = -430) and points the way
+// the swipe throws, so that neither hides the marble.
 GameObject& arrow_hint(Scene& s, GameObject& canvas) {
   GameObject& arrow = make_rect(s, canvas, "Arrow", {0, -560}, {400, 700});
   arrow.add_component<CanvasGroup>().alpha = 0;
   const Color c{1, 1, 1, 0.9f};
-  make_image(s, arrow, "ArrowShaft", {0, 0}, {46, 300}, c, "rounded");
-  make_image(s, arrow, "ArrowHead1", {0, 150}, {190, 40}, c, "rounded");
-  make_image(s, arrow, "ArrowHead2", {0, 190}, {130, 40}, c, "rounded");
-  make_image(s, arrow, "ArrowHead3", {0, 230}, {70, 40}, c, "rounded");
+  make_image(s, arrow, "ArrowShaft", {0, 310}, {46, 260}, c, "rounded");
+  make_image(s, arrow, "ArrowHead1", {0, 440}, {190, 40}, c, "rounded");
+  make_image(s, arrow, "ArrowHead2", {0, 480}, {130, 40}, c, "rounded");
+  make_image(s, arrow, "ArrowHead3", {0, 520}, {70, 40}, c, "rounded");
   make_image(s, arrow, "ArrowFinger", {0, -190}, {110, 110}, Palette::kGold, "circle");
   make_text(s, arrow, "ArrowText", "Swipe up to throw", {0, -290}, {800, 90}, 62, Palette::kWhite);
   arrow.set_active(false);

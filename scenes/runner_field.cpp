@@ -69,10 +69,11 @@ void build_field(Scene& s) {
   volume.is_trigger = true;
   volume.size = {kHalfWidth * 2, 2, 0.6f};
 
-  // A tree behind the doll, as the field's landmark.
-  block(s, "TreeTrunk", Primitive::Cylinder, {6, 2, kDollZ + 3}, {0.8f, 2, 0.8f},
+  // A tree behind the doll, as the field's landmark; on the side the finish camera looks away
+  // from, so that it never stands between that camera and the finish.
+  block(s, "TreeTrunk", Primitive::Cylinder, {-7, 2, kDollZ + 3}, {0.8f, 2, 0.8f},
         {0.45f, 0.3f, 0.2f, 1});
-  block(s, "TreeTop", Primitive::Sphere, {6, 5.5f, kDollZ + 3}, {4, 3.5f, 4},
+  block(s, "TreeTop", Primitive::Sphere, {-7, 5.5f, kDollZ + 3}, {4, 3.5f, 4},
         {0.35f, 0.6f, 0.3f, 1});
 }
 

@@ -3,12 +3,14 @@
 #pragma once
 
 #include "engine/anim/animator.h"
+#include "engine/fx/particles.h"
 #include "engine/scene/component.h"
 #include "engine/ui/ui.h"
 
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace scenes {
 
@@ -28,6 +30,23 @@ class OverlayPulse : public recess::Component {
   recess::Ref<recess::Image> image;
   float base_alpha = 0.35f;
   void update() override;
+};
+
+// Once the needle has cracked the candy, draws a jagged split across the piece that broke, from
+// the needle's point out to the rim, and keeps it on the piece as the piece slides away: the
+// piece alone moving out reads like any piece the tracing frees, the split says it broke.
+class CandyCrack : public recess::Component {
+ public:
+  recess::Ref<recess::GameObject> candy;
+  recess::Ref<recess::GameObject> needle;  // the tip carrying the game's needle
+  recess::Ref<recess::LineRenderer> line;  // world-space, empty until the crack
+  float rim = 0.41f;
+  float height = 0.016f;  // above the candy's centre plane
+  void update() override;
+
+ private:
+  recess::Ref<recess::GameObject> piece_;
+  std::vector<recess::Vec3> offsets_;  // from the piece's position, in world metres
 };
 
 }  // namespace scenes

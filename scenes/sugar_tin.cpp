@@ -315,6 +315,17 @@ GameObject& build_tin(Scene& s, const Shape& sh, const TinSetup& setup) {
   });
   needle.set_active(false);
 
+  GameObject& crack_object = s.create("Crack", &candy);
+  auto& split = crack_object.add_component<LineRenderer>();
+  split.width = 0.009f;
+  split.color = {0.3f, 0.12f, 0.03f, 1};
+  auto& crack = crack_object.add_component<CandyCrack>();
+  crack.candy = Ref<GameObject>(&candy);
+  crack.needle = Ref<GameObject>(&tip);
+  crack.line = Ref<LineRenderer>(&split);
+  crack.rim = kCandyRadius;
+  crack.height = kCandyHalfThick + 0.004f;
+
   // The tin opens when drawn; its clip moves the camera over it and puts the lid away.
   auto& opening = tin.add_component<Animator>();
   opening.set_controller(one_clip("Tin", tin_opening()));
