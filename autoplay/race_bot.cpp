@@ -4,6 +4,7 @@
 #include "autoplay/bot.h"
 #include "engine/core/screen.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/ref.h"
 #include "engine/ui/ui.h"
 
 namespace autoplay {
@@ -34,15 +35,26 @@ class RaceBot final : public Bot {
  private:
   // Green, and far enough from its end: the overlay has faded and the bar is not yet near full
   // (it fills over the 5 s of green, so 0.85 leaves three quarters of a second to stop in).
-  static bool green(Scene& scene) {
-    GameObject* overlay = scene.find("RedLight");
-    GameObject* bar = scene.find("TimerBar");
-    if (!overlay || !bar) return false;
-    const Image* red = overlay->get_component<Image>();
-    const Image* fill = bar->get_component<Image>();
+  bool green(Scene& scene) {
+    const Image* red = shown(scene, "RedLight", overlay_);
+    const Image* fill = shown(scene, "TimerBar", bar_);
     return red && fill && red->color.a < 0.05f && fill->fill_amount < 0.85f;
   }
 
+  // The image is looked up by name once per scene and kept: searching the scene every frame
+  // cost more than the rest of the race's bot. It counts only while its object is shown, as a
+  // search of the shown objects would have it.
+  static const Image* shown(Scene& scene, const char* name, Ref<Image>& kept) {
+    if (!kept) {
+      GameObject* o = scene.find_any(name);
+      if (!o) return nullptr;
+      kept = Ref<Image>(o->get_component<Image>());
+    }
+    const Image* image = kept.get();
+    return image && image->game_object().active_in_hierarchy() ? image : nullptr;
+  }
+
+  Ref<Image> overlay_, bar_;
   bool started_ = false;
 };
 

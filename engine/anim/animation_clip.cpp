@@ -4,12 +4,22 @@
 
 namespace recess {
 
+namespace {
+// Part names are a few letters long: comparing them in line beats a call to memcmp per entry.
+bool same_part(const std::string& a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < b.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+}  // namespace
+
 PartPose& Pose::entry(std::string_view part) {
   const std::size_t n = parts.size();
   const std::size_t start = next_ < n ? next_ : 0;
   for (std::size_t k = 0; k < n; ++k) {
     const std::size_t i = start + k < n ? start + k : start + k - n;
-    if (parts[i].part == part) {
+    if (same_part(parts[i].part, part)) {
       next_ = i + 1;
       return parts[i];
     }

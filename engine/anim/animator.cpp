@@ -21,12 +21,6 @@ constexpr int kMaxLoopsPerFrame = 64;
 // time or a clip's end counts as reached, so that at 60 fps a 1 s clip ends in frame 60.
 constexpr double kEps = 1e-6;
 
-struct BlendPick {
-  const AnimationClip* a = nullptr;
-  const AnimationClip* b = nullptr;
-  float w = 0;  // weight of b
-};
-
 float length_of(const AnimationClip* c) { return c ? std::max(c->length, kMinLength) : 1.0f; }
 
 GameObject* find_descendant(const GameObject& root, const std::string& name) {
@@ -138,20 +132,55 @@ void Animator::resolve_conditions() {
   condition_params_.clear();
   condition_first_.clear();
   state_first_.clear();
+  blend_slot_.clear();
+  speed_slot_.clear();
+  state_reads_.clear();
+  state_timed_.clear();
+  transitions_failed_ = false;
+  written_ = ~std::uint64_t{0};
+  std::uint64_t reads = 0;
+  bool timed = false;
   auto add = [&](const Transition& t) {
     condition_first_.push_back(condition_params_.size());
+    timed = timed || t.has_exit_time;
     for (const Condition& c : t.conditions) {
-      condition_params_.push_back(param_slot(c.parameter));
+      const int slot = param_slot(c.parameter);
+      condition_params_.push_back(slot);
+      if (slot >= 64) reads = ~std::uint64_t{0};
+      else if (slot >= 0) reads |= std::uint64_t{1} << slot;
     }
   };
   for (const Transition& t : controller_->any_state_transitions) add(t);
   resolved_any_ = controller_->any_state_transitions.size();
+  const std::uint64_t any_reads = reads;
+  const bool any_timed = timed;
   for (const AnimatorState& st : controller_->states) {
     state_first_.push_back(condition_first_.size());
+    reads = any_reads;
+    timed = any_timed;
     for (const Transition& t : st.transitions) add(t);
+    state_reads_.push_back(reads);
+    state_timed_.push_back(timed);
+    blend_slot_.push_back(st.blend_parameter.empty() ? -1 : param_slot(st.blend_parameter));
+    speed_slot_.push_back(st.speed_parameter.empty() ? -1 : param_slot(st.speed_parameter));
   }
   state_first_.push_back(condition_first_.size());
   condition_first_.push_back(condition_params_.size());
+}
+
+float Animator::state_float(const std::string& name, const std::vector<int>& slots, int state,
+                            float fallback, bool warn) const {
+  const auto si = static_cast<std::size_t>(state);
+  if (slots.size() == controller_->states.size() && si < slots.size()) {
+    const int k = slots[si];
+    if (k >= 0) {
+      const Param& p = params_[static_cast<std::size_t>(k)].value;
+      if (p.type == ParameterType::Float) return p.f;
+    }
+  }
+  // Missing, mistyped, or the controller changed since: by name, with its warning.
+  const Param* p = warn ? param(name, ParameterType::Float) : find_param(name);
+  return p && p->type == ParameterType::Float ? p->f : fallback;
 }
 
 const int* Animator::resolved(std::size_t transition, const Transition& t) const {
@@ -184,7 +213,13 @@ const Animator::Param* Animator::find_param(std::string_view name) const {
 }
 
 Animator::Param* Animator::param(std::string_view name, ParameterType type) {
-  return const_cast<Param*>(std::as_const(*this).param(name, type));
+  const int i = param_slot(name);
+  if (i < 0 || params_[static_cast<std::size_t>(i)].value.type != type) {
+    warn_parameter(name);
+    return nullptr;
+  }
+  written_ |= i < 64 ? std::uint64_t{1} << i : ~std::uint64_t{0};
+  return &params_[static_cast<std::size_t>(i)].value;
 }
 
 const Animator::Param* Animator::param(std::string_view name, ParameterType type) const {
@@ -304,6 +339,7 @@ void Animator::enter(int state, float fade) {
   }
   current_ = Playback{};
   current_.state = state;
+  transitions_failed_ = false;
 }
 
 bool Animator::conditions_hold(const Transition& t, const Playback& from, const int* params) const {
@@ -355,8 +391,12 @@ bool Animator::conditions_hold(const Transition& t, const Playback& from, const 
 
 void Animator::consume_triggers(const Transition& t) {
   for (const Condition& c : t.conditions) {
-    Param* p = const_cast<Param*>(find_param(c.parameter));
-    if (p && p->type == ParameterType::Trigger) p->b = false;
+    const int i = param_slot(c.parameter);
+    if (i < 0) continue;
+    Param& p = params_[static_cast<std::size_t>(i)].value;
+    if (p.type != ParameterType::Trigger) continue;
+    p.b = false;
+    written_ |= i < 64 ? std::uint64_t{1} << i : ~std::uint64_t{0};
   }
 }
 
@@ -374,31 +414,41 @@ bool Animator::try_transitions() {
   // The resolved slots serve only while the controller still has the shape it was set with.
   const auto& any = controller_->any_state_transitions;
   const bool any_resolved = any.size() == resolved_any_;
-  for (std::size_t i = 0; i < any.size(); ++i)
-    if (take(any[i], true, any_resolved ? resolved(i, any[i]) : nullptr)) return true;
   const auto si = static_cast<std::size_t>(current_.state);
   const AnimatorState& s = controller_->states[si];
   const bool state_resolved = any_resolved && si + 1 < state_first_.size() &&
-                              state_first_[si + 1] - state_first_[si] == s.transitions.size();
+                              state_first_[si + 1] - state_first_[si] == s.transitions.size() &&
+                              si < state_reads_.size();
+  // Without exit times the outcome depends on the state and the parameters read alone.
+  if (state_resolved && transitions_failed_ && failed_state_ == current_.state &&
+      (written_ & state_reads_[si]) == 0)
+    return false;
+  written_ = 0;
+  transitions_failed_ = false;
+  for (std::size_t i = 0; i < any.size(); ++i)
+    if (take(any[i], true, any_resolved ? resolved(i, any[i]) : nullptr)) return true;
   for (std::size_t j = 0; j < s.transitions.size(); ++j)
     if (take(s.transitions[j], false,
              state_resolved ? resolved(state_first_[si] + j, s.transitions[j]) : nullptr))
       return true;
+  transitions_failed_ = state_resolved && !state_timed_[si];
+  failed_state_ = current_.state;
   return false;
 }
 
-float Animator::state_speed(const AnimatorState& s) const {
+float Animator::state_speed(const AnimatorState& s, int state) const {
   float k = s.speed;
-  if (!s.speed_parameter.empty()) {
-    const Param* p = find_param(s.speed_parameter);
-    if (p && p->type == ParameterType::Float) k *= p->f;
-  }
+  if (!s.speed_parameter.empty()) k *= state_float(s.speed_parameter, speed_slot_, state, 1.0f, false);
   return std::max(0.0f, k * speed);
 }
 
-namespace {
-BlendPick pick(const AnimatorState& s, float value) {
-  BlendPick out;
+float Animator::blend_value(const AnimatorState& s, int state) const {
+  return s.blend_parameter.empty() ? 0.0f
+                                   : state_float(s.blend_parameter, blend_slot_, state, 0.0f, true);
+}
+
+Animator::Blend Animator::pick(const AnimatorState& s, float value) {
+  Blend out;
   if (s.clip || s.blend.empty()) {
     out.a = s.clip.get();
     return out;
@@ -423,23 +473,19 @@ BlendPick pick(const AnimatorState& s, float value) {
   out.a = s.blend.back().clip.get();
   return out;
 }
-}  // namespace
 
 void Animator::advance(Playback& p, float dt, bool events) {
   const AnimatorState& s = controller_->states[static_cast<std::size_t>(p.state)];
-  const float blend_value = s.blend_parameter.empty() ? 0.0f : get_float(s.blend_parameter);
-  const BlendPick b = pick(s, blend_value);
+  const Blend b = blend_of(s, p.state);
   const float length = b.b ? lerp(length_of(b.a), length_of(b.b), b.w) : length_of(b.a);
   p.previous = p.normalized;
-  p.normalized += static_cast<double>(dt) * state_speed(s) / length;
+  p.normalized += static_cast<double>(dt) * state_speed(s, p.state) / length;
   if (!s.loops() && p.normalized > 1 - kEps) p.normalized = 1;
-  if (events) raise_events(s, p);
+  if (events) raise_events(p, b);
   p.fresh = false;
 }
 
-void Animator::raise_events(const AnimatorState& s, const Playback& p) {
-  const float blend_value = s.blend_parameter.empty() ? 0.0f : get_float(s.blend_parameter);
-  const BlendPick b = pick(s, blend_value);
+void Animator::raise_events(const Playback& p, const Blend& b) {
   // A blend raises the events of the clip that weighs most, so a walk/run blend never raises
   // two footsteps for one step.
   const AnimationClip* clip = b.b && b.w > 0.5f ? b.b : b.a;
@@ -472,19 +518,15 @@ void Animator::raise_events(const AnimatorState& s, const Playback& p) {
   }
 }
 
-Vec3 Animator::root_velocity(const AnimatorState& s, const Playback& p) const {
-  const float blend_value = s.blend_parameter.empty() ? 0.0f : get_float(s.blend_parameter);
-  const BlendPick b = pick(s, blend_value);
+Vec3 Animator::root_velocity(const AnimatorState& s, const Playback& p, const Blend& b) const {
   // A clip that has played to its end stands still.
   if (!s.loops() && p.normalized >= 1 && p.previous >= 1) return {0, 0, 0};
   const Vec3 va = b.a ? b.a->root_velocity : Vec3{0, 0, 0};
   const Vec3 vb = b.b ? b.b->root_velocity : Vec3{0, 0, 0};
-  return glm::mix(va, vb, b.w) * state_speed(s);
+  return glm::mix(va, vb, b.w) * state_speed(s, p.state);
 }
 
-void Animator::key_of(const AnimatorState& s, const Playback& p, Sample a, PoseKey& key) const {
-  const float blend_value = s.blend_parameter.empty() ? 0.0f : get_float(s.blend_parameter);
-  const BlendPick b = pick(s, blend_value);
+void Animator::key_of(const Blend& b, const Playback& p, Sample a, PoseKey& key) const {
   auto put = [&](const AnimationClip* c, int k) {
     if (!c || !c->pose) return;  // no pose function: the parts rest
     double t = p.normalized;
@@ -634,16 +676,19 @@ void Animator::update() {
   if (!self || !controller_) return;  // an event handler destroyed us or changed the controller
 
   const AnimatorState& cur = controller_->states[static_cast<std::size_t>(current_.state)];
-  Vec3 velocity = root_velocity(cur, current_);
+  // Read after the events: their handlers may have moved the blend parameter.
+  const Blend cur_blend = blend_of(cur, current_.state);
+  Vec3 velocity = root_velocity(cur, current_, cur_blend);
   PoseKey key;
-  key_of(cur, current_, kCurrentA, key);
+  key_of(cur_blend, current_, kCurrentA, key);
   if (fade_duration_ > 0) {
     const float w = std::clamp(fade_elapsed_ / fade_duration_, 0.0f, 1.0f);
     const AnimatorState& prev = controller_->states[static_cast<std::size_t>(previous_.state)];
-    velocity = glm::mix(root_velocity(prev, previous_), velocity, w);
+    const Blend prev_blend = blend_of(prev, previous_.state);
+    velocity = glm::mix(root_velocity(prev, previous_, prev_blend), velocity, w);
     key.fading = true;
     key.fade_weight = w;
-    key_of(prev, previous_, kPreviousA, key);
+    key_of(prev_blend, previous_, kPreviousA, key);
     if (fade_elapsed_ + kEps >= fade_duration_) fade_duration_ = fade_elapsed_ = 0;
   }
   delta_position_ = transform().rotation() * (velocity * dt);

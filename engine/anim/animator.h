@@ -118,6 +118,10 @@ class Animator : public Component {
   const Param* find_param(std::string_view name) const;
   int param_slot(std::string_view name) const;  // -1 if there is none
   void warn_parameter(std::string_view name) const;
+  // A state's blend or speed parameter as a float, through the slots resolved with the
+  // conditions. A missing or mistyped one reads as `fallback`, with a warning if `warn`.
+  float state_float(const std::string& name, const std::vector<int>& slots, int state,
+                    float fallback, bool warn) const;
   // `params` holds the parameter slot of each of t's conditions (-1: none), or is null when the
   // controller changed since it was set and the names have to be looked up.
   bool conditions_hold(const Transition& t, const Playback& from, const int* params) const;
@@ -126,12 +130,21 @@ class Animator : public Component {
   void consume_triggers(const Transition& t);
   bool try_transitions();
   void enter(int state, float fade);
-  float state_speed(const AnimatorState& s) const;
+  float state_speed(const AnimatorState& s, int state) const;
+  float blend_value(const AnimatorState& s, int state) const;
+  // The clips a state plays for its blend value, and the weight of b.
+  struct Blend {
+    const AnimationClip* a = nullptr;
+    const AnimationClip* b = nullptr;
+    float w = 0;
+  };
+  static Blend pick(const AnimatorState& s, float value);
+  Blend blend_of(const AnimatorState& s, int state) const { return pick(s, blend_value(s, state)); }
   void advance(Playback& p, float dt, bool raise_events);
-  void raise_events(const AnimatorState& s, const Playback& p);
-  Vec3 root_velocity(const AnimatorState& s, const Playback& p) const;
+  void raise_events(const Playback& p, const Blend& b);
+  Vec3 root_velocity(const AnimatorState& s, const Playback& p, const Blend& b) const;
   // Puts one state's clips, sample times and blend weight into the key, from sample `a` on.
-  void key_of(const AnimatorState& s, const Playback& p, Sample a, PoseKey& key) const;
+  void key_of(const Blend& b, const Playback& p, Sample a, PoseKey& key) const;
   void pose(const PoseKey& key);
   void sample(const PoseKey& key, Sample which);
   bool parts_moved_by_others() const;
@@ -147,6 +160,18 @@ class Animator : public Component {
   std::vector<std::size_t> condition_first_;   // per transition, into condition_params_
   std::vector<std::size_t> state_first_;       // per state, its first transition's number
   std::size_t resolved_any_ = 0;
+  // Per state: the slots of its blend and speed parameters (-1: none), the parameters its
+  // transitions and the any-state ones read (a bit per slot), and whether any of them waits
+  // for an exit time.
+  std::vector<int> blend_slot_, speed_slot_;
+  std::vector<std::uint64_t> state_reads_;
+  std::vector<bool> state_timed_;
+  // A bit per parameter slot written since the transitions were last tested (all bits when a
+  // slot lies past 63). When every transition failed in a state, and none of the parameters
+  // they read has been written since, they fail again: the test is skipped.
+  std::uint64_t written_ = ~std::uint64_t{0};
+  bool transitions_failed_ = false;
+  int failed_state_ = -1;
   mutable std::set<std::string, std::less<>> warned_;
   Playback current_;
   Playback previous_;

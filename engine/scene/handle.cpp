@@ -4,17 +4,8 @@
 
 namespace recess::handles {
 
-namespace {
-struct Table {
-  std::vector<std::uint32_t> generations{0};
-  std::vector<std::uint32_t> free_list;
-  std::uint32_t live = 0;
-};
-Table& table() {
-  static Table t;
-  return t;
-}
-}  // namespace
+using detail::Table;
+using detail::table;
 
 Handle create() {
   Table& t = table();
@@ -36,11 +27,6 @@ void release(Handle h) {
   if (t.generations[h.index] == 0) t.generations[h.index] = 1;
   t.free_list.push_back(h.index);
   --t.live;
-}
-
-bool alive(Handle h) {
-  const Table& t = table();
-  return h.index != 0 && h.index < t.generations.size() && t.generations[h.index] == h.generation;
 }
 
 std::uint32_t live_count() { return table().live; }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace recess {
 
@@ -15,8 +16,26 @@ struct Handle {
 namespace handles {
 Handle create();
 void release(Handle h);
-bool alive(Handle h);
 std::uint32_t live_count();
+
+namespace detail {
+// The engine's one handle table. Its definition sits here so that alive(), which every Ref
+// dereference asks, compiles inline instead of a call per check.
+struct Table {
+  std::vector<std::uint32_t> generations{0};
+  std::vector<std::uint32_t> free_list;
+  std::uint32_t live = 0;
+};
+inline Table& table() {
+  static Table t;
+  return t;
+}
+}  // namespace detail
+
+inline bool alive(Handle h) {
+  const detail::Table& t = detail::table();
+  return h.index != 0 && h.index < t.generations.size() && t.generations[h.index] == h.generation;
+}
 }  // namespace handles
 
 // Base of everything a Ref can point at: owns one handle for its lifetime, released when the

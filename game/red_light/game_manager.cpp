@@ -48,6 +48,7 @@ void GameManager::start() {
   playerCounts = static_cast<std::int32_t>(enemyObjects.size());
   gamefieldCharacters = playerCounts;
   PlayerCounts->text = "Players\n" + std::to_string(playerCounts);
+  shownCount_ = -1;
   Levelname->text = std::to_string(recess::prefs::get_int("LevelName", 1));
 }
 
@@ -59,7 +60,10 @@ void GameManager::update() {
       onlyStart->set_active(false);
     }
   }
-  if (gameState == Enums::Running) PlayerCounts->text = std::to_string(playerCounts);
+  if (gameState == Enums::Running && playerCounts != shownCount_) {
+    PlayerCounts->text = std::to_string(playerCounts);
+    shownCount_ = playerCounts;
+  }
 }
 
 recess::Routine GameManager::GameStarter() {

@@ -61,6 +61,10 @@ class GameManager : public recess::Component {
 
   // The race clock's text for a count of seconds left: "MM:SS".
   static std::string ClockText(int seconds);
+
+ private:
+  // The count the label shows during the race (-1: not yet shown); it is rewritten on a change.
+  std::int32_t shownCount_ = -1;
 };
 
 }  // namespace game

@@ -23,6 +23,7 @@ void PlayerAI::start() {
   // Each runner shows its own status, so its outline colour must not leak to the crowd.
   const recess::Shader* outline = recess::shaders::find("Outlined");
   for (const auto& r : renderers) r->own_material().shader = outline;
+  shownColor_ = -1;
   characterState = Enums::Alive;
   winningState = false;
   onceCheck = false;
@@ -169,6 +170,8 @@ recess::Routine PlayerAI::Victory() {
 }
 
 void PlayerAI::TurnColor(int pickedColor) {
+  if (pickedColor == shownColor_) return;
+  shownColor_ = pickedColor;
   const recess::Color c = pickedColors[static_cast<std::size_t>(pickedColor)];
   for (const auto& r : renderers) r->own_material().set_color("_OutlineColor", c);
 }

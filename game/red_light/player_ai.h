@@ -66,6 +66,10 @@ class PlayerAI : public recess::Component {
  private:
   void Movement();
   void StopStep();
+
+  // The colour TurnColor last put on the outlines (-1: none yet). Runners in the gaze volume
+  // ask for their colour every frame; only a change is written to the materials.
+  int shownColor_ = -1;
 };
 
 }  // namespace game
