@@ -632,8 +632,34 @@ void Animator::write_parts(const PoseKey& key) {
   }
 }
 
+namespace {
+
+// A clip time or blend weight closer than this to the one last posed moves no part by anything
+// that shows (a few hundredths of a degree on the widest swing), so a runner whose playback speed
+// decays towards 0 stops being posed once its clip has all but stopped. The ends, 0 and 1, are
+// exact states (a clip played out, a finished fade, a pure blend) and must always be reached.
+constexpr float kPoseEps = 1e-4f;
+
+bool close_enough(float a, float b) {
+  if (a == b) return true;
+  if (a <= 0 || a >= 1 || b <= 0 || b >= 1) return false;
+  return std::fabs(a - b) < kPoseEps;
+}
+
+}  // namespace
+
+bool Animator::looks_the_same(const PoseKey& a, const PoseKey& b) {
+  if (a.clip != b.clip || a.fading != b.fading) return false;
+  for (std::size_t k = 0; k < kSamples; ++k)
+    if (!close_enough(a.time[k], b.time[k])) return false;
+  return close_enough(a.current_weight, b.current_weight) &&
+         close_enough(a.previous_weight, b.previous_weight) &&
+         close_enough(a.fade_weight, b.fade_weight);
+}
+
 void Animator::pose(const PoseKey& key) {
-  if (posed_valid_ && key == posed_ && !parts_moved_by_others()) return;
+  // Compared with the key last posed, not last frame's: slow drifts add up and are posed.
+  if (posed_valid_ && looks_the_same(key, posed_) && !parts_moved_by_others()) return;
   const bool current = !key.fading || key.fade_weight > 0;
   const bool previous = key.fading && key.fade_weight < 1;
   if (current && key.current_weight < 1) sample(key, kCurrentA);

@@ -12,7 +12,8 @@
 //   5. poses the figure: each named part below the object is set to its rest pose plus the
 //      clip's offsets, so figures animate in headless runs too. Part names are looked up once
 //      (per controller); while the clips' times, the blend weights and the parts' transforms
-//      stand still (an idle crowd, a fallen runner), the pose is neither sampled nor written.
+//      stand still (an idle crowd, a fallen runner), or move by less than shows (a runner whose
+//      playback speed decays towards 0), the pose is neither sampled nor written.
 // Depends on: anim/animator_controller, scene. Limits: one layer; during a crossfade only the
 // destination state raises events; playback speeds below 0 count as 0.
 #pragma once
@@ -145,6 +146,8 @@ class Animator : public Component {
   Vec3 root_velocity(const AnimatorState& s, const Playback& p, const Blend& b) const;
   // Puts one state's clips, sample times and blend weight into the key, from sample `a` on.
   void key_of(const Blend& b, const Playback& p, Sample a, PoseKey& key) const;
+  // Equal keys, or keys whose times and weights differ too little to show.
+  static bool looks_the_same(const PoseKey& a, const PoseKey& b);
   void pose(const PoseKey& key);
   void sample(const PoseKey& key, Sample which);
   bool parts_moved_by_others() const;

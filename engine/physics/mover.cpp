@@ -124,8 +124,19 @@ MoverHit World::move(CharacterMover& m, Vec3 displacement) {
   Vec3 pos = tr.position() + m.center;
 
   const Vec3 ext{r + 2 * skin, hs + r + 2 * skin, r + 2 * skin};
-  candidates(glm::min(pos, pos + displacement) - ext, glm::max(pos, pos + displacement) + ext,
-             scratch_);
+  const Vec3 lo = glm::min(pos, pos + displacement) - ext;
+  const Vec3 hi = glm::max(pos, pos + displacement) + ext;
+  candidates(lo, hi, scratch_);
+  if (Actor* self = m.actor_) {
+    // The step's trigger check reuses these instead of asking the tree again.
+    self->near_triggers.clear();
+    for (Actor* a : scratch_)
+      if (a->desc.trigger) self->near_triggers.push_back(a);
+    self->near_lo = lo;
+    self->near_hi = hi;
+    self->near_revision = tree_revision_;
+    self->near_valid = true;
+  }
   std::erase_if(scratch_, [&](Actor* a) {
     return a->desc.trigger || &a->collider->game_object() == &m.game_object() ||
            !layers_collide(a->desc.layer, layer);

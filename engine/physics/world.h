@@ -92,6 +92,13 @@ struct Actor {
   Solid solid;
   float min_half = 0;  // smallest half extent, metres
 
+  // A mover's last sweep, kept for the step's trigger check: the triggers among the tree's
+  // candidates in the box it queried, valid while the tree has the revision it had then.
+  std::vector<Actor*> near_triggers;
+  Vec3 near_lo{0, 0, 0}, near_hi{0, 0, 0};
+  std::uint64_t near_revision = 0;
+  bool near_valid = false;
+
   bool has_body() const { return desc.kind != Kind::Static; }
 };
 
@@ -177,6 +184,9 @@ class World {
   btDiscreteDynamicsWorld world_;
   PairFilter filter_;
   btDbvt solids_;
+  // Bumped whenever a leaf of solids_ is added, moved or removed, or a solid changes shape:
+  // what a mover kept from the tree holds only while it stands.
+  std::uint64_t tree_revision_ = 1;
   std::array<std::uint32_t, 32> layer_masks_;
   std::vector<std::unique_ptr<Actor>> actors_;
   std::uint64_t next_id_ = 1;

@@ -86,3 +86,47 @@ TEST_F(PoseCacheTest, AFadeFromAStillStateMovesTheArmAndSettles) {
 
 }  // namespace
 }  // namespace recess
+
+// Clip times and blend weights that move too little to show are not posed; these cases check
+// that such small moves still add up, and that the exact ends are always reached.
+namespace recess {
+namespace {
+
+TEST_F(PoseCacheTest, ASlowDriftAddsUpAndIsPosed) {
+  step(15);
+  ASSERT_NEAR(turn_z(), 22.5f, 0.01f);
+  // 1.2e-3 x 1/60 s: 2e-5 of the clip a frame, less than shows in any one frame.
+  animator->set_float("Speed", 1.2e-3f);
+  step(300);
+  const float expected = 90 * static_cast<float>(animator->normalized_time());
+  EXPECT_NEAR(expected, 22.5f + 0.54f, 1e-3f);
+  EXPECT_NEAR(turn_z(), expected, 0.01f) << "the arm follows a slow clip, if late by a hair";
+}
+
+TEST_F(PoseCacheTest, ABlendWeightGoingToZeroLeavesTheOtherClipExactly) {
+  animator->set_float("Speed", 0);
+  animator->set_float("W", 5e-5f);
+  step();
+  EXPECT_GT(lift_y(), 0);
+  animator->set_float("W", 0);
+  step();
+  EXPECT_EQ(lift_y(), 0) << "a pure clip is an exact state";
+}
+
+TEST_F(PoseCacheTest, AClipCreepingToItsEndEndsThereExactly) {
+  auto raise = make_clip("raise", 1, false, [](float t, Pose& p) { p.rotate("Arm", {0, 0, 90 * t}); });
+  auto c = std::make_shared<AnimatorController>();
+  c->add_float("Speed", 1);
+  c->add_state("Raise", raise).with_speed_parameter("Speed");
+  animator->set_controller(c);
+  animator->play("Raise", 0.9999f);
+  animator->set_float("Speed", 1.2e-3f);
+  step();
+  ASSERT_LT(turn_z(), 89.995f);
+  step(10);
+  EXPECT_EQ(animator->normalized_time(), 1.0f);
+  EXPECT_NEAR(turn_z(), 90, 1e-3f) << "the end pose is written, not the one just before it";
+}
+
+}  // namespace
+}  // namespace recess

@@ -1,0 +1,93 @@
+// A mover's trigger check reuses the candidates of its last sweep; these cases change the
+// triggers, or move the mover by code, after that sweep and check that every overlap still shows.
+#include "engine/physics/character_mover.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/scene/scene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace recess {
+namespace {
+
+struct Log : Component {
+  std::vector<std::string> seen;
+  void on_trigger_enter(Collider& c) override { seen.push_back("enter:" + c.game_object().name()); }
+  void on_trigger_exit(Collider& c) override { seen.push_back("exit:" + c.game_object().name()); }
+};
+
+struct MoverTriggerTest : ::testing::Test {
+  Scene scene{"MoverTriggers", 0};
+  GameObject* runner = nullptr;
+  CharacterMover* mover = nullptr;
+  Log* log = nullptr;
+
+  void SetUp() override {
+    GameObject& ground = scene.create("Ground");
+    ground.transform().set_position({0, -0.5f, 0});
+    ground.add_component<BoxCollider>().size = {40, 1, 40};
+    runner = &scene.create("Runner");
+    runner->transform().set_position({0, 1.01f, 0});
+    mover = &runner->add_component<CharacterMover>();
+    log = &runner->add_component<Log>();
+    mover->move({0.1f, -1, 0});  // the sweep whose candidates the steps below start from
+    step();
+  }
+  void step(int n = 1) {
+    for (int i = 0; i < n; ++i) {
+      scene.run_starts();
+      scene.run_fixed_updates();
+      for (auto& s : scene.systems()) s->fixed_step(0.02f);
+      scene.collect_garbage();
+    }
+  }
+  GameObject& zone(const std::string& name, Vec3 pos) {
+    GameObject& o = scene.create(name);
+    o.transform().set_position(pos);
+    auto& c = o.add_component<BoxCollider>();
+    c.size = {1, 2, 1};
+    c.is_trigger = true;
+    return o;
+  }
+  using Seen = std::vector<std::string>;
+};
+
+TEST_F(MoverTriggerTest, TriggersAddedMovedOrTurnedOnAroundAStillMoverAreSeen) {
+  GameObject& a = zone("A", {0.1f, 1, 0});
+  step();
+  EXPECT_EQ(log->seen, (Seen{"enter:A"})) << "created around the mover after its sweep";
+  a.transform().set_position({5, 1, 0});
+  step();
+  a.transform().set_position({0.1f, 1, 0});
+  step();
+  EXPECT_EQ(log->seen, (Seen{"enter:A", "exit:A", "enter:A"})) << "moved away and back by code";
+
+  GameObject& b = zone("B", {5, 1, 5});
+  b.get_component<BoxCollider>()->is_trigger = false;
+  step();
+  b.transform().set_position({0.1f, 1, 0});
+  step();
+  b.get_component<BoxCollider>()->is_trigger = true;
+  step();
+  EXPECT_EQ(log->seen, (Seen{"enter:A", "exit:A", "enter:A", "enter:B"})) << "turned into a trigger";
+}
+
+TEST_F(MoverTriggerTest, AMoverPutElsewhereByCodeMeetsTheTriggersThere) {
+  zone("Far", {10, 1, 10});
+  step();
+  EXPECT_TRUE(log->seen.empty());
+  runner->transform().set_position({10, 1.01f, 10});
+  step();
+  EXPECT_EQ(log->seen, (Seen{"enter:Far"}));
+  mover->move({0.1f, -1, 0});
+  step();
+  runner->transform().set_position({0.1f, 1.01f, 0});
+  step();
+  EXPECT_EQ(log->seen, (Seen{"enter:Far", "exit:Far"}));
+}
+
+}  // namespace
+}  // namespace recess
