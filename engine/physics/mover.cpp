@@ -17,6 +17,8 @@ namespace {
 constexpr int kMaxSlides = 4;
 constexpr int kMaxNewton = 8;
 constexpr float kContactTolerance = 1e-4f;
+// Metres a mover's cached tree answer reaches beyond the box a move needs.
+constexpr float kCandidateMargin = 0.25f;
 
 Vec3 closest_on_segment(Vec3 a, Vec3 b, Vec3 p) {
   const Vec3 d = b - a;
@@ -126,16 +128,25 @@ MoverHit World::move(CharacterMover& m, Vec3 displacement) {
   const Vec3 ext{r + 2 * skin, hs + r + 2 * skin, r + 2 * skin};
   const Vec3 lo = glm::min(pos, pos + displacement) - ext;
   const Vec3 hi = glm::max(pos, pos + displacement) + ext;
-  candidates(lo, hi, scratch_);
   if (Actor* self = m.actor_) {
-    // The step's trigger check reuses these instead of asking the tree again.
-    self->near_triggers.clear();
-    for (Actor* a : scratch_)
-      if (a->desc.trigger) self->near_triggers.push_back(a);
-    self->near_lo = lo;
-    self->near_hi = hi;
-    self->near_revision = tree_revision_;
-    self->near_valid = true;
+    // A runner covers a few centimetres a frame: the tree is asked for a box grown by a margin,
+    // and while a move's box stays inside it (and the tree stands) its answer serves again. The
+    // extra solids lie beyond reach of the sweep, so the result is the same; the step's trigger
+    // check reads the same list.
+    const bool kept = self->near_valid && self->near_revision == tree_revision_ &&
+                      glm::all(glm::lessThanEqual(self->near_lo, lo)) &&
+                      glm::all(glm::lessThanEqual(hi, self->near_hi));
+    if (!kept) {
+      const Vec3 margin{kCandidateMargin, kCandidateMargin, kCandidateMargin};
+      self->near_lo = lo - margin;
+      self->near_hi = hi + margin;
+      candidates(self->near_lo, self->near_hi, self->near);
+      self->near_revision = tree_revision_;
+      self->near_valid = true;
+    }
+    scratch_ = self->near;
+  } else {
+    candidates(lo, hi, scratch_);
   }
   std::erase_if(scratch_, [&](Actor* a) {
     return a->desc.trigger || &a->collider->game_object() == &m.game_object() ||

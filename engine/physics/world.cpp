@@ -697,14 +697,14 @@ void World::mover_triggers(Actor& m) {
   const float hs = std::max(0.0f, 0.5f * mv.height - mv.radius);
   const Vec3 ext{mv.radius, hs + mv.radius, mv.radius};
   const Vec3 lo = c - ext, hi = c + ext;
-  // The last sweep's candidates serve when its box holds this one and the tree has not changed
-  // since: every leaf this box meets is among them.
+  // The last sweep's candidates serve when their box holds this one and the tree has not
+  // changed since: every leaf this box meets is among them.
   const bool kept = m.near_valid && m.near_revision == tree_revision_ &&
                     glm::all(glm::lessThanEqual(m.near_lo, lo)) &&
                     glm::all(glm::lessThanEqual(hi, m.near_hi));
   if (!kept) candidates(lo, hi, scratch_);
   const Vec3 sa{c.x, c.y - hs, c.z}, sb{c.x, c.y + hs, c.z};
-  for (Actor* t : kept ? m.near_triggers : scratch_) {
+  for (Actor* t : kept ? m.near : scratch_) {
     if (!t->desc.trigger || &t->collider->game_object() == &mv.game_object()) continue;
     if (!layers_collide(t->desc.layer, m.desc.layer)) continue;
     if (capsule_gap(t->solid, sa, sb, mv.radius).d > 0) continue;

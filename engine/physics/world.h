@@ -92,9 +92,9 @@ struct Actor {
   Solid solid;
   float min_half = 0;  // smallest half extent, metres
 
-  // A mover's last sweep, kept for the step's trigger check: the triggers among the tree's
-  // candidates in the box it queried, valid while the tree has the revision it had then.
-  std::vector<Actor*> near_triggers;
+  // A mover's last answer from the tree: every leaf meeting the box near_lo..near_hi, valid
+  // while the tree has the revision it had then. Its sweeps and trigger checks share it.
+  std::vector<Actor*> near;
   Vec3 near_lo{0, 0, 0}, near_hi{0, 0, 0};
   std::uint64_t near_revision = 0;
   bool near_valid = false;

@@ -1,5 +1,6 @@
-// A mover's trigger check reuses the candidates of its last sweep; these cases change the
-// triggers, or move the mover by code, after that sweep and check that every overlap still shows.
+// A mover keeps the tree's answer around its last sweep for the next sweeps and its trigger
+// checks; these cases change the solids and triggers, or move the mover by code, after that
+// sweep and check that every wall and overlap still shows.
 #include "engine/physics/character_mover.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
@@ -87,6 +88,18 @@ TEST_F(MoverTriggerTest, AMoverPutElsewhereByCodeMeetsTheTriggersThere) {
   runner->transform().set_position({0.1f, 1.01f, 0});
   step();
   EXPECT_EQ(log->seen, (Seen{"enter:Far", "exit:Far"}));
+}
+
+TEST_F(MoverTriggerTest, WallsPutUpNearAMoverAfterItsSweepStopIt) {
+  GameObject& wall = scene.create("Wall");
+  wall.transform().set_position({0.85f, 1, 5});
+  wall.add_component<BoxCollider>().size = {0.2f, 2, 4};  // face at x = 0.75 once moved in front
+  mover->move({0.05f, -1, 0});
+  wall.transform().set_position({0.85f, 1, 0});
+  step();
+  mover->move({0.2f, -1, 0});  // a short move: its box lies well inside the last sweep's
+  EXPECT_NEAR(runner->transform().position().x, 0.75f - mover->radius - mover->skin_width, 2e-3f);
+  EXPECT_TRUE(any(mover->collision_flags(), MoverHit::Sides));
 }
 
 }  // namespace
