@@ -9,10 +9,11 @@
 
 namespace scenes {
 
-// Creates `name` under parent (or at the top) at a local position and scale, drawn as `mesh`
-// in its own material of colour `c`.
+// Creates `name` under parent (or at the top) at a local position, turn (Euler degrees) and
+// scale, drawn as `mesh` in its own material of colour `c`.
 recess::GameObject& make_prop(recess::Scene& s, const std::string& name, recess::Primitive mesh,
                               recess::Vec3 position, recess::Vec3 scale, recess::Color c,
-                              recess::GameObject* parent = nullptr);
+                              recess::GameObject* parent = nullptr,
+                              recess::Vec3 euler_degrees = {0, 0, 0});
 
 }  // namespace scenes

@@ -10,6 +10,7 @@
 #include "game/red_light/follow_camera.h"
 #include "scenes/figure.h"
 #include "scenes/runner_parts.h"
+#include "scenes/props.h"
 
 namespace scenes::race {
 
@@ -17,19 +18,8 @@ using namespace recess;
 
 namespace {
 
-GameObject& block(Scene& s, const std::string& name, Primitive mesh, Vec3 pos, Vec3 scale,
-                  Color c, GameObject* parent = nullptr) {
-  GameObject& o = s.create(name, parent);
-  o.transform().set_local_position(pos);
-  o.transform().set_local_scale(scale);
-  auto& r = o.add_component<MeshRenderer>();
-  r.mesh = mesh;
-  r.material = make_material(c);
-  return o;
-}
-
 GameObject& solid(Scene& s, const std::string& name, Vec3 pos, Vec3 size, Color c) {
-  GameObject& o = block(s, name, Primitive::Cube, pos, size, c);
+  GameObject& o = make_prop(s, name, Primitive::Cube, pos, size, c);
   o.add_component<BoxCollider>();
   return o;
 }
@@ -57,9 +47,9 @@ void build_field(Scene& s) {
           {0.95f, 0.6f, 0.66f, 1});
   }
   solid(s, "BackWall", {0, 5, kDollZ + 8}, {kHalfWidth * 2 + 2, 10, 1}, {0.55f, 0.78f, 0.92f, 1});
-  block(s, "StartLine", Primitive::Cube, {0, 0.01f, kStartLine}, {kHalfWidth * 2, 0.02f, 0.3f},
+  make_prop(s, "StartLine", Primitive::Cube, {0, 0.01f, kStartLine}, {kHalfWidth * 2, 0.02f, 0.3f},
         {1, 1, 1, 1});
-  block(s, "FinishStripe", Primitive::Cube, {0, 0.01f, kFinishLine}, {kHalfWidth * 2, 0.02f, 0.4f},
+  make_prop(s, "FinishStripe", Primitive::Cube, {0, 0.01f, kFinishLine}, {kHalfWidth * 2, 0.02f, 0.4f},
         {0.85f, 0.1f, 0.15f, 1});
 
   GameObject& finish = s.create("FinishLine");
@@ -71,9 +61,9 @@ void build_field(Scene& s) {
 
   // A tree behind the doll, as the field's landmark; on the side the finish camera looks away
   // from, so that it never stands between that camera and the finish.
-  block(s, "TreeTrunk", Primitive::Cylinder, {-7, 2, kDollZ + 3}, {0.8f, 2, 0.8f},
+  make_prop(s, "TreeTrunk", Primitive::Cylinder, {-7, 2, kDollZ + 3}, {0.8f, 2, 0.8f},
         {0.45f, 0.3f, 0.2f, 1});
-  block(s, "TreeTop", Primitive::Sphere, {-7, 5.5f, kDollZ + 3}, {4, 3.5f, 4},
+  make_prop(s, "TreeTop", Primitive::Sphere, {-7, 5.5f, kDollZ + 3}, {4, 3.5f, 4},
         {0.35f, 0.6f, 0.3f, 1});
 }
 
@@ -102,15 +92,15 @@ game::Doll& build_doll(Scene& s) {
   GameObject& head = s.create("DollHead");
   head.transform().set_position({0, 6.88f, kDollZ});
   head.add_component<game::FakeHeadUI>().realHead = Ref<Transform>(&turning.transform());
-  block(s, "Face", Primitive::Sphere, {0, 0, 0}, {1.3f, 1.3f, 1.3f}, {0.98f, 0.82f, 0.68f, 1},
+  make_prop(s, "Face", Primitive::Sphere, {0, 0, 0}, {1.3f, 1.3f, 1.3f}, {0.98f, 0.82f, 0.68f, 1},
         &head);
-  block(s, "Hair", Primitive::Sphere, {0, 0.1f, -0.14f}, {1.36f, 1.3f, 1.22f},
+  make_prop(s, "Hair", Primitive::Sphere, {0, 0.1f, -0.14f}, {1.36f, 1.3f, 1.22f},
         {0.12f, 0.08f, 0.06f, 1}, &head);
   for (int side : {-1, 1}) {
     const float x = static_cast<float>(side);
-    block(s, "Bun", Primitive::Sphere, {0.62f * x, 0.2f, -0.2f}, {0.5f, 0.5f, 0.5f},
+    make_prop(s, "Bun", Primitive::Sphere, {0.62f * x, 0.2f, -0.2f}, {0.5f, 0.5f, 0.5f},
           {0.12f, 0.08f, 0.06f, 1}, &head);
-    block(s, "Eye", Primitive::Sphere, {0.23f * x, 0.1f, 0.6f}, {0.18f, 0.18f, 0.1f},
+    make_prop(s, "Eye", Primitive::Sphere, {0.23f * x, 0.1f, 0.6f}, {0.18f, 0.18f, 0.1f},
           {0.05f, 0.05f, 0.05f, 1}, &head);
   }
   return doll;

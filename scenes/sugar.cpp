@@ -17,6 +17,7 @@
 #include "scenes/sugar_events.h"
 #include "scenes/sugar_parts.h"
 #include "scenes/ui_kit.h"
+#include "scenes/props.h"
 
 namespace scenes {
 
@@ -29,18 +30,6 @@ constexpr float kTableTop = kFloor + 0.75f;
 const Vec3 kTinAt{0, kTableTop, -0.2f};
 const Color kWarning{1, 0.06f, 0.06f, 0.5f};
 
-GameObject& prop(Scene& s, const std::string& name, Primitive mesh, Vec3 pos, Vec3 scale, Color c,
-                 GameObject* parent = nullptr, Vec3 e = {0, 0, 0}) {
-  GameObject& o = s.create(name, parent);
-  o.transform().set_local_position(pos);
-  o.transform().set_local_euler_angles(e);
-  o.transform().set_local_scale(scale);
-  auto& r = o.add_component<MeshRenderer>();
-  r.mesh = mesh;
-  r.material = make_material(c);
-  return o;
-}
-
 GameObject& marker(Scene& s, const std::string& name, Vec3 pos, Vec3 e) {
   GameObject& o = s.create(name);
   o.transform().set_position(pos);
@@ -50,19 +39,19 @@ GameObject& marker(Scene& s, const std::string& name, Vec3 pos, Vec3 e) {
 
 void room(Scene& s) {
   make_light(s, {55, -35, 0});
-  prop(s, "Floor", Primitive::Plane, {0, kFloor, 0}, {3, 1, 3}, {0.86f, 0.5f, 0.58f, 1});
-  prop(s, "BackWall", Primitive::Cube, {0, kFloor + 3, 5}, {14, 6, 0.3f}, {0.3f, 0.62f, 0.62f, 1});
+  make_prop(s, "Floor", Primitive::Plane, {0, kFloor, 0}, {3, 1, 3}, {0.86f, 0.5f, 0.58f, 1});
+  make_prop(s, "BackWall", Primitive::Cube, {0, kFloor + 3, 5}, {14, 6, 0.3f}, {0.3f, 0.62f, 0.62f, 1});
   for (int i = 0; i < 5; ++i)
-    prop(s, "Stripe", Primitive::Cube, {-4.0f + 2.0f * static_cast<float>(i), kFloor + 3, 4.8f},
+    make_prop(s, "Stripe", Primitive::Cube, {-4.0f + 2.0f * static_cast<float>(i), kFloor + 3, 4.8f},
          {0.5f, 6, 0.05f}, {0.95f, 0.85f, 0.45f, 1});
   // Deep enough to fill the view from above the tin.
-  prop(s, "Table", Primitive::Cube, {0, kTableTop - 0.03f, -0.35f}, {2.2f, 0.06f, 2.0f},
+  make_prop(s, "Table", Primitive::Cube, {0, kTableTop - 0.03f, -0.35f}, {2.2f, 0.06f, 2.0f},
        {0.55f, 0.33f, 0.2f, 1});
   for (float x : {-1.0f, 1.0f})
     for (float z : {-1.25f, 0.55f})
-      prop(s, "TableLeg", Primitive::Cube, {x, kFloor + 0.36f, z}, {0.08f, 0.72f, 0.08f},
+      make_prop(s, "TableLeg", Primitive::Cube, {x, kFloor + 0.36f, z}, {0.08f, 0.72f, 0.08f},
            {0.45f, 0.26f, 0.15f, 1});
-  prop(s, "Stool", Primitive::Cylinder, {0, kFloor + 0.22f, 1.02f}, {0.45f, 0.22f, 0.45f},
+  make_prop(s, "Stool", Primitive::Cylinder, {0, kFloor + 0.22f, 1.02f}, {0.45f, 0.22f, 0.45f},
        {0.2f, 0.3f, 0.7f, 1});
 }
 
@@ -70,10 +59,10 @@ void room(Scene& s) {
 void lollipop(Scene& s) {
   GameObject& pop = s.create("Lollipop");
   pop.transform().set_position({0.85f, kTableTop + 0.02f, -0.45f});
-  prop(s, "Stick", Primitive::Cube, {0, 0, -0.12f}, {0.02f, 0.02f, 0.24f}, {1, 1, 1, 1}, &pop);
-  prop(s, "Swirl", Primitive::Cylinder, {0, 0.01f, 0.06f}, {0.18f, 0.015f, 0.18f},
+  make_prop(s, "Stick", Primitive::Cube, {0, 0, -0.12f}, {0.02f, 0.02f, 0.24f}, {1, 1, 1, 1}, &pop);
+  make_prop(s, "Swirl", Primitive::Cylinder, {0, 0.01f, 0.06f}, {0.18f, 0.015f, 0.18f},
        {0.98f, 0.3f, 0.6f, 1}, &pop);
-  prop(s, "SwirlCore", Primitive::Cylinder, {0, 0.02f, 0.06f}, {0.08f, 0.016f, 0.08f},
+  make_prop(s, "SwirlCore", Primitive::Cylinder, {0, 0.02f, 0.06f}, {0.08f, 0.016f, 0.08f},
        {1, 0.95f, 0.95f, 1}, &pop);
   pop.add_component<BoxCollider>().size = {0.2f, 0.06f, 0.45f};
   pop.add_component<game::NeedleRotate>();
@@ -87,17 +76,17 @@ void guns(Scene& s, GameObject& guard, game::RedManShooting& shooting, game::Rev
   const Color metal{0.16f, 0.16f, 0.18f, 1};
   GameObject& holstered = s.create("Gun1", &hips);
   holstered.transform().set_local_position({0.27f, -0.05f, 0.02f});
-  prop(s, "Grip", Primitive::Cube, {0, 0, 0}, {0.05f, 0.12f, 0.08f}, metal, &holstered);
-  prop(s, "Barrel", Primitive::Cube, {0, -0.1f, 0.02f}, {0.04f, 0.16f, 0.04f}, metal, &holstered);
+  make_prop(s, "Grip", Primitive::Cube, {0, 0, 0}, {0.05f, 0.12f, 0.08f}, metal, &holstered);
+  make_prop(s, "Barrel", Primitive::Cube, {0, -0.1f, 0.02f}, {0.04f, 0.16f, 0.04f}, metal, &holstered);
 
   GameObject& in_hand = s.create("Gun2", &arm);
   in_hand.transform().set_local_position({0, -0.62f, 0.04f});
-  prop(s, "Grip", Primitive::Cube, {0, 0, 0}, {0.05f, 0.06f, 0.1f}, metal, &in_hand);
-  prop(s, "Barrel", Primitive::Cube, {0, -0.13f, 0.03f}, {0.04f, 0.2f, 0.04f}, metal, &in_hand);
+  make_prop(s, "Grip", Primitive::Cube, {0, 0, 0}, {0.05f, 0.06f, 0.1f}, metal, &in_hand);
+  make_prop(s, "Barrel", Primitive::Cube, {0, -0.13f, 0.03f}, {0.04f, 0.2f, 0.04f}, metal, &in_hand);
   GameObject& cyl = s.create("Cylinder", &in_hand);
   cyl.transform().set_local_position({0, -0.05f, 0.03f});
-  prop(s, "Drum", Primitive::Cylinder, {0, 0, 0}, {0.07f, 0.03f, 0.07f}, {0.4f, 0.4f, 0.45f, 1}, &cyl);
-  prop(s, "Chamber", Primitive::Cube, {0.02f, 0, 0}, {0.015f, 0.062f, 0.015f}, {0.8f, 0.7f, 0.3f, 1}, &cyl);
+  make_prop(s, "Drum", Primitive::Cylinder, {0, 0, 0}, {0.07f, 0.03f, 0.07f}, {0.4f, 0.4f, 0.45f, 1}, &cyl);
+  make_prop(s, "Chamber", Primitive::Cube, {0.02f, 0, 0}, {0.015f, 0.062f, 0.015f}, {0.8f, 0.7f, 0.3f, 1}, &cyl);
   GameObject& muzzle = s.create("Muzzle", &in_hand);
   muzzle.transform().set_local_position({0, -0.25f, 0.03f});
   auto& flash = muzzle.add_component<ParticleSystem>();
@@ -138,10 +127,10 @@ ControllerPtr pulse_controller() {
 
 GameObject& closed_case(Scene& s, int index, Color color) {
   const float x = -0.7f + 0.7f * static_cast<float>(index);
-  GameObject& c = prop(s, "Case" + std::to_string(index), Primitive::Cube, {x, kTableTop + 0.13f, 0.42f},
+  GameObject& c = make_prop(s, "Case" + std::to_string(index), Primitive::Cube, {x, kTableTop + 0.13f, 0.42f},
                        {0.36f, 0.26f, 0.36f}, color);
-  prop(s, "Ribbon", Primitive::Cube, {0, 0, 0}, {0.2f, 1.02f, 1.02f}, {1, 0.95f, 0.9f, 1}, &c);
-  prop(s, "RibbonCross", Primitive::Cube, {0, 0, 0}, {1.02f, 1.02f, 0.2f}, {1, 0.95f, 0.9f, 1}, &c);
+  make_prop(s, "Ribbon", Primitive::Cube, {0, 0, 0}, {0.2f, 1.02f, 1.02f}, {1, 0.95f, 0.9f, 1}, &c);
+  make_prop(s, "RibbonCross", Primitive::Cube, {0, 0, 0}, {1.02f, 1.02f, 0.2f}, {1, 0.95f, 0.9f, 1}, &c);
   c.add_component<BoxCollider>().set_enabled(false);
   auto& pick = c.add_component<game::SelectCup>();
   // The picked case flies up towards the player, turning, and shrinks away.
