@@ -14,7 +14,7 @@ bool same_part(const std::string& a, std::string_view b) {
 }
 }  // namespace
 
-PartPose& Pose::entry(std::string_view part) {
+PartPose& Pose::search(std::string_view part) {
   const std::size_t n = parts.size();
   const std::size_t start = next_ < n ? next_ : 0;
   for (std::size_t k = 0; k < n; ++k) {

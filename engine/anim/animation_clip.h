@@ -39,7 +39,21 @@ struct Pose {
   static Pose blend(const Pose& a, const Pose& b, float t);
 
  private:
-  PartPose& entry(std::string_view part);
+  // Pose functions name their parts in the same order every frame, so the entry after the last
+  // one found is nearly always the one asked for: that check stays in line.
+  PartPose& entry(std::string_view part) {
+    if (next_ < parts.size()) {
+      PartPose& e = parts[next_];
+      bool same = e.part.size() == part.size();
+      for (std::size_t i = 0; same && i < part.size(); ++i) same = e.part[i] == part[i];
+      if (same) {
+        ++next_;
+        return e;
+      }
+    }
+    return search(part);
+  }
+  PartPose& search(std::string_view part);
   std::size_t next_ = 0;  // where the last entry found was, plus one: pose functions repeat their order
 };
 

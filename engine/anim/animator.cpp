@@ -586,17 +586,24 @@ bool Animator::parts_moved_by_others() const {
 void Animator::write_parts(const PoseKey& key) {
   // Offsets mix linearly and turns spherically, the shorter way; a part a clip leaves alone
   // counts as at rest in it.
-  auto blend = [](const PartSlot& slot, Sample a, float w, Vec3& offset, Quat& turn) {
+  auto turn_at = [](PartSlot& slot, std::size_t k) {
+    if (slot.rotation[k] != slot.turned_from[k]) {
+      slot.turned_from[k] = slot.rotation[k];
+      slot.turned[k] = turn_of(slot.rotation[k]);
+    }
+    return slot.turned[k];
+  };
+  auto blend = [&](PartSlot& slot, Sample a, float w, Vec3& offset, Quat& turn) {
     const auto ia = static_cast<std::size_t>(a), ib = ia + 1;
     if (w <= 0) {
       offset = slot.offset[ia];
-      turn = turn_of(slot.rotation[ia]);
+      turn = turn_at(slot, ia);
     } else if (w >= 1) {
       offset = slot.offset[ib];
-      turn = turn_of(slot.rotation[ib]);
+      turn = turn_at(slot, ib);
     } else {
       offset = glm::mix(slot.offset[ia], slot.offset[ib], w);
-      turn = glm::slerp(turn_of(slot.rotation[ia]), turn_of(slot.rotation[ib]), w);
+      turn = glm::slerp(turn_at(slot, ia), turn_at(slot, ib), w);
     }
   };
   for (PartSlot& slot : parts_) {

@@ -98,6 +98,11 @@ class Animator : public Component {
     Quat rest_rotation{1, 0, 0, 0};
     std::array<Vec3, kSamples> offset{};
     std::array<Vec3, kSamples> rotation{};  // Euler degrees
+    // Each sample's rotation as last turned into a quaternion: many parts hold a turn for
+    // stretches of a clip, or hold it still in one clip of a blend.
+    std::array<Vec3, kSamples> turned_from{};
+    std::array<Quat, kSamples> turned{Quat{1, 0, 0, 0}, Quat{1, 0, 0, 0}, Quat{1, 0, 0, 0},
+                                      Quat{1, 0, 0, 0}};
     // What this animator last wrote, and the transform's revision right after: a part is
     // written again only when its pose changed or someone else moved it.
     Vec3 written_position{0, 0, 0};

@@ -92,6 +92,25 @@ TEST_F(PoseCacheTest, AFadeFromAStillStateMovesTheArmAndSettles) {
 namespace recess {
 namespace {
 
+TEST_F(PoseCacheTest, ATurnHeldForAStretchThenChangedShowsEachChange) {
+  // The turn of each sample is kept from frame to frame while its angles stand.
+  auto hold = make_clip("hold", 1, true, [](float t, Pose& p) {
+    p.rotate("Arm", {0, 0, t < 0.5f ? 30.0f : 60.0f});
+    if (t >= 0.75f) p.rotate("Arm", {0, 0, -60});
+  });
+  auto c = std::make_shared<AnimatorController>();
+  c->add_state("Hold", hold);
+  animator->set_controller(c);
+  step(10);
+  EXPECT_NEAR(turn_z(), 30, 1e-3f);
+  step(25);
+  EXPECT_NEAR(turn_z(), 60, 1e-3f);
+  step(15);
+  EXPECT_TRUE(turn_z() < 1e-3f || turn_z() > 360 - 1e-3f) << "back at rest, not " << turn_z();
+  step(20);
+  EXPECT_NEAR(turn_z(), 30, 1e-3f) << "the next loop turns it again";
+}
+
 TEST_F(PoseCacheTest, ASlowDriftAddsUpAndIsPosed) {
   step(15);
   ASSERT_NEAR(turn_z(), 22.5f, 0.01f);
