@@ -35,6 +35,9 @@ class SoundSwitches : public ::testing::Test {
     }}});
     SceneManager::get().load_now(0);
     ASSERT_TRUE(mixer.open());
+    // Let the mixer take in whatever record the start-up left, so that only what a test does
+    // afterwards counts.
+    sync();
   }
   void TearDown() override {
     SceneManager::get().unload();
