@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string>
 
 namespace recess::desktop {
 
@@ -60,6 +61,8 @@ void main() {
 }
 )";
 
+// Built once per filter (TAPS 0, 1, 4 or 9): the software rasterizer runs every branch of a
+// shader for every pixel block, so a filter chosen by a uniform costs all of them.
 const char* kMeshFs = R"(
 in vec3 v_normal;
 in vec4 v_color;
@@ -67,37 +70,48 @@ in vec4 v_light;
 in float v_unlit;
 uniform vec3 u_light_dir;
 uniform sampler2DShadow u_shadow;
-uniform int u_taps;
 uniform float u_texel;
-uniform float u_outline;
 out vec4 o_color;
 float shadow_at(vec4 lp) {
   vec3 p = lp.xyz / lp.w * 0.5 + 0.5;
   if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
   p.z -= 0.002;
-  if (u_taps == 1) return texture(u_shadow, p);
+#if TAPS == 1
+  return texture(u_shadow, p);
+#elif TAPS == 4
   float sum = 0.0;
-  if (u_taps == 4) {
-    for (int i = 0; i < 4; ++i) {
-      vec2 o = vec2(float(i & 1) * 2.0 - 1.0, float(i >> 1) * 2.0 - 1.0) * 0.9 * u_texel;
-      sum += texture(u_shadow, vec3(p.xy + o, p.z));
-    }
-    return sum * 0.25;
+  for (int i = 0; i < 4; ++i) {
+    vec2 o = vec2(float(i & 1) * 2.0 - 1.0, float(i >> 1) * 2.0 - 1.0) * 0.9 * u_texel;
+    sum += texture(u_shadow, vec3(p.xy + o, p.z));
   }
+  return sum * 0.25;
+#else
+  float sum = 0.0;
   for (int y = -1; y <= 1; ++y)
     for (int x = -1; x <= 1; ++x)
       sum += texture(u_shadow, vec3(p.xy + vec2(x, y) * 1.4 * u_texel, p.z));
   return sum / 9.0;
+#endif
 }
 void main() {
-  if (u_outline > 0.5 || v_unlit > 0.5) { o_color = v_color; return; }
+  if (v_unlit > 0.5) { o_color = v_color; return; }
   vec3 n = normalize(v_normal);
   float ndl = max(dot(n, -u_light_dir), 0.0);
-  float sh = u_taps > 0 ? shadow_at(v_light) : 1.0;
+#if TAPS > 0
+  float sh = shadow_at(v_light);
+#else
+  float sh = 1.0;
+#endif
   vec3 ambient = mix(vec3(0.42, 0.40, 0.40), vec3(0.58, 0.62, 0.70), n.y * 0.5 + 0.5);
   vec3 c = v_color.rgb * (ambient + 0.62 * ndl * mix(0.3, 1.0, sh));
   o_color = vec4(min(c, vec3(1.0)), v_color.a);
 }
+)";
+
+const char* kOutlineFs = R"(
+in vec4 v_color;
+out vec4 o_color;
+void main() { o_color = v_color; }
 )";
 
 const char* kDepthVs = R"(
@@ -266,7 +280,9 @@ Renderer::~Renderer() {
   glDeleteBuffers(1, &batch_vbo_);
   glDeleteVertexArrays(1, &point_vao_);
   glDeleteBuffers(1, &point_vbo_);
-  for (GLuint p : {mesh_program_, depth_program_, batch_program_, point_program_})
+  for (GLuint p : mesh_programs_)
+    if (p) glDeleteProgram(p);
+  for (GLuint p : {outline_program_, depth_program_, batch_program_, point_program_})
     if (p) glDeleteProgram(p);
   if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
   if (shadow_tex_) glDeleteTextures(1, &shadow_tex_);
@@ -277,11 +293,17 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::init() {
-  mesh_program_ = make_program(kMeshVs, kMeshFs, "mesh");
+  for (std::size_t i = 0; i < mesh_programs_.size(); ++i) {
+    const int taps = i == 0 ? 0 : i == 1 ? 1 : i == 2 ? 4 : 9;
+    mesh_programs_[i] =
+        make_program(kMeshVs, "#define TAPS " + std::to_string(taps) + "\n" + kMeshFs, "mesh");
+    if (!mesh_programs_[i]) return false;
+  }
+  outline_program_ = make_program(kMeshVs, kOutlineFs, "outline");
   depth_program_ = make_program(kDepthVs, kDepthFs, "shadow");
   batch_program_ = make_program(kBatchVs, kBatchFs, "batch");
   point_program_ = make_program(kPointVs, kPointFs, "points");
-  if (!mesh_program_ || !depth_program_ || !batch_program_ || !point_program_) return false;
+  if (!outline_program_ || !depth_program_ || !batch_program_ || !point_program_) return false;
 
   glGenBuffers(1, &instance_vbo_);
   for (int i = 0; i < kMeshSlots; ++i) {
@@ -409,8 +431,7 @@ void Renderer::ensure_targets(int w, int h, const RenderPlan& q) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void Renderer::draw_meshes(const std::vector<Instance>* lists, GLuint program, bool outline) {
-  (void)program;
+void Renderer::draw_meshes(const std::vector<Instance>* lists, const std::vector<int>* order) {
   std::size_t total = 0;
   for (int i = 0; i < kMeshSlots; ++i) total += lists[i].size();
   if (total == 0) return;
@@ -418,7 +439,9 @@ void Renderer::draw_meshes(const std::vector<Instance>* lists, GLuint program, b
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * sizeof(Instance)), nullptr,
                GL_STREAM_DRAW);
   std::size_t offset = 0;
-  for (int i = 0; i < kMeshSlots; ++i) {
+  const int n = order ? static_cast<int>(order->size()) : kMeshSlots;
+  for (int k = 0; k < n; ++k) {
+    const int i = order ? (*order)[static_cast<std::size_t>(k)] : k;
     const auto& list = lists[i];
     if (list.empty()) continue;
     const auto bytes = list.size() * sizeof(Instance);
@@ -431,7 +454,6 @@ void Renderer::draw_meshes(const std::vector<Instance>* lists, GLuint program, b
                             static_cast<GLsizei>(list.size()));
     offset += bytes;
   }
-  (void)outline;
   glBindVertexArray(0);
 }
 
@@ -745,7 +767,9 @@ void Renderer::draw(Scene* scene, int w, int h, const RenderPlan& q, float dt) {
                                   Vec4(c, 1));
     const int level = detail_for(round_r * px_per_m / std::max(clip_w, 1e-3f));
     const std::size_t slot = p * kDetailLevels + static_cast<std::size_t>(level);
-    lists_[mat->color.a < 0.999f ? 1 : 0][slot].push_back(inst);
+    // Grounds, walls and planes cover much of the view behind everything else.
+    const bool backdrop = mr->mesh == Primitive::Plane || std::max({s.x, s.y, s.z}) >= 12;
+    lists_[mat->color.a < 0.999f ? 1 : backdrop ? 3 : 0][slot].push_back(inst);
     if (outlined) {
       // The shell uses its body's mesh: a coarser one would cut into the outline between facets.
       inst.color = to_vec(mat->get_color("_OutlineColor", {0, 0, 0, 1}));
@@ -754,6 +778,29 @@ void Renderer::draw(Scene* scene, int w, int h, const RenderPlan& q, float dt) {
     }
   }
   const bool any_caster = !caster_pool_.empty();
+
+  // Opaques go front to back, nearest first within each mesh's batch and batches by their
+  // nearest, so that the depth test rejects hidden pixels before they are shaded.
+  const Vec4 depth_row{view_proj[0][3], view_proj[1][3], view_proj[2][3], view_proj[3][3]};
+  const auto view_depth = [&](const Instance& i) { return glm::dot(depth_row, i.model[3]); };
+  std::array<float, kMeshSlots> nearest{};
+  for (int i = 0; i < kMeshSlots; ++i) {
+    std::vector<Instance>& list = lists_[0][i];
+    nearest[static_cast<std::size_t>(i)] = 1e30f;
+    if (list.empty()) continue;
+    depth_order_.clear();
+    for (std::size_t k = 0; k < list.size(); ++k) depth_order_.emplace_back(view_depth(list[k]), k);
+    std::sort(depth_order_.begin(), depth_order_.end());
+    sorted_.clear();
+    for (const auto& [d, k] : depth_order_) sorted_.push_back(list[k]);
+    list.swap(sorted_);
+    nearest[static_cast<std::size_t>(i)] = depth_order_.front().first;
+  }
+  slot_order_.resize(kMeshSlots);
+  for (int i = 0; i < kMeshSlots; ++i) slot_order_[static_cast<std::size_t>(i)] = i;
+  std::stable_sort(slot_order_.begin(), slot_order_.end(), [&](int a, int b) {
+    return nearest[static_cast<std::size_t>(a)] < nearest[static_cast<std::size_t>(b)];
+  });
 
   Mat4 light_vp(1);
   const bool shadows = q.shadow_size > 0 && any_caster;
@@ -795,7 +842,7 @@ void Renderer::draw(Scene* scene, int w, int h, const RenderPlan& q, float dt) {
     glPolygonOffset(1.5f, 2.0f);
     glUseProgram(depth_program_);
     glUniformMatrix4fv(uniform(depth_program_, "u_light_vp"), 1, GL_FALSE, glm::value_ptr(light_vp));
-    draw_meshes(casters_, depth_program_, false);
+    draw_meshes(casters_);
     glDisable(GL_POLYGON_OFFSET_FILL);
     }
   }
@@ -811,31 +858,36 @@ void Renderer::draw(Scene* scene, int w, int h, const RenderPlan& q, float dt) {
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
 
-  glUseProgram(mesh_program_);
-  glUniformMatrix4fv(uniform(mesh_program_, "u_view_proj"), 1, GL_FALSE, glm::value_ptr(view_proj));
-  glUniformMatrix4fv(uniform(mesh_program_, "u_light_vp"), 1, GL_FALSE, glm::value_ptr(light_vp));
-  glUniform3fv(uniform(mesh_program_, "u_light_dir"), 1, glm::value_ptr(light_dir));
-  glUniform1i(uniform(mesh_program_, "u_taps"), shadows ? q.shadow_taps : 0);
-  glUniform1f(uniform(mesh_program_, "u_texel"), shadows ? 1.0f / static_cast<float>(shadow_size_) : 0);
-  glUniform1i(uniform(mesh_program_, "u_shadow"), 1);
+  const int taps = shadows ? q.shadow_taps : 0;
+  const GLuint lit = mesh_programs_[taps <= 0 ? 0 : taps == 1 ? 1 : taps <= 4 ? 2 : 3];
+  for (GLuint prog : {lit, outline_program_}) {
+    glUseProgram(prog);
+    glUniformMatrix4fv(uniform(prog, "u_view_proj"), 1, GL_FALSE, glm::value_ptr(view_proj));
+    glUniformMatrix4fv(uniform(prog, "u_light_vp"), 1, GL_FALSE, glm::value_ptr(light_vp));
+    glUniform1f(uniform(prog, "u_outline"), prog == outline_program_ ? 1.0f : 0.0f);
+  }
+  glUseProgram(lit);
+  glUniform3fv(uniform(lit, "u_light_dir"), 1, glm::value_ptr(light_dir));
+  glUniform1f(uniform(lit, "u_texel"), shadows ? 1.0f / static_cast<float>(shadow_size_) : 0);
+  glUniform1i(uniform(lit, "u_shadow"), 1);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadows ? shadow_tex_ : 0);
   glActiveTexture(GL_TEXTURE0);
-  const GLint outline_loc = uniform(mesh_program_, "u_outline");
 
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  glUniform1f(outline_loc, 0);
-  draw_meshes(lists_[0], mesh_program_, false);
-  // Outlines: the back faces of a shell pushed out along the normals.
+  draw_meshes(lists_[0], &slot_order_);
+  // Outlines: the back faces of a shell pushed out along the normals, before the backdrop so
+  // that it too is hidden where they show.
+  glUseProgram(outline_program_);
   glCullFace(GL_FRONT);
-  glUniform1f(outline_loc, 1);
-  draw_meshes(lists_[2], mesh_program_, true);
+  draw_meshes(lists_[2], &slot_order_);
+  glUseProgram(lit);
   glCullFace(GL_BACK);
-  glUniform1f(outline_loc, 0);
+  draw_meshes(lists_[3]);
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
-  draw_meshes(lists_[1], mesh_program_, false);
+  draw_meshes(lists_[1]);
   glDisable(GL_CULL_FACE);
 
   draw_world_batch(*scene, *cam, view_proj, {static_cast<float>(vw), static_cast<float>(vh)});

@@ -76,7 +76,9 @@ class Renderer {
     bool seen = false;
   };
 
-  void draw_meshes(const std::vector<Instance>* lists, GLuint program, bool outline);
+  // Draws each non-empty list with its slot's mesh, in the slot order given (all slots in index
+  // order when none is).
+  void draw_meshes(const std::vector<Instance>* lists, const std::vector<int>* order = nullptr);
   void draw_world_batch(Scene& scene, const Camera& cam, const Mat4& view_proj, Vec2 viewport);
   void draw_particles(Scene& scene, const Mat4& view_proj, float viewport_h, float proj_y,
                       const RenderPlan& q, float dt);
@@ -93,7 +95,9 @@ class Renderer {
   static constexpr int kMeshSlots = kPrimitiveCount * kDetailLevels;
   std::array<MeshGpu, kMeshSlots> meshes_{};
   GLuint instance_vbo_ = 0;
-  GLuint mesh_program_ = 0, depth_program_ = 0, batch_program_ = 0, point_program_ = 0;
+  // Lit meshes, one program per shadow filter: no shadows, 1, 4 and 9 taps.
+  std::array<GLuint, 4> mesh_programs_{};
+  GLuint outline_program_ = 0, depth_program_ = 0, batch_program_ = 0, point_program_ = 0;
   GLuint batch_vao_ = 0, batch_vbo_ = 0, point_vao_ = 0, point_vbo_ = 0;
   GLuint shadow_fbo_ = 0, shadow_tex_ = 0;
   int shadow_size_ = 0;
@@ -103,7 +107,12 @@ class Renderer {
   GLint max_samples_ = 0;
   GLuint white_tex_ = 0;
   std::vector<BatchVertex> batch_, ui_batch_;
-  std::vector<Instance> lists_[3][kMeshSlots];  // opaque, transparent, outlines; per mesh
+  // Opaque, transparent, outlines, backdrop (opaque grounds, walls and planes, drawn after the
+  // other opaques so that what stands on them hides their pixels); per mesh.
+  std::vector<Instance> lists_[4][kMeshSlots];
+  std::vector<std::pair<float, std::size_t>> depth_order_;  // view depth, index; for sorting
+  std::vector<Instance> sorted_;
+  std::vector<int> slot_order_;
   std::vector<Instance> casters_[kMeshSlots];
   struct Caster {
     std::size_t primitive;
