@@ -758,7 +758,7 @@ void Renderer::draw(Scene* scene, int w, int h, const RenderPlan& q, float dt) {
       // ground near the toys, and fitting the map around them wastes its texels.
       lo = glm::min(lo, c - s);
       hi = glm::max(hi, c + s);
-      caster_pool_.push_back({p, round_r, inst});
+      caster_pool_.push_back({p, round_r, kBoundRadius[p] * std::max({s.x, s.y, s.z}), inst});
     }
     const bool outlined = q.outlines && mat->shader && mat->shader->outline;
     const float outline_w = outlined ? std::clamp(std::min({s.x, s.y, s.z}) * 0.04f, 0.004f, 0.05f) : 0;
@@ -816,7 +816,11 @@ void Renderer::draw(Scene* scene, int w, int h, const RenderPlan& q, float dt) {
     light_vp = glm::ortho(-radius, radius, -radius, radius, 0.1f, radius * 4) * lview;
     // Casters get the detail their size in shadow-map texels asks for.
     const float texels_per_m = static_cast<float>(shadow_size_) / (2 * radius);
+    // Only what falls inside the map is drawn into it: on a long course most casters lie behind
+    // the camera or far ahead, and their vertices cost the rasterizer as much as the pixels.
+    const std::array<Vec4, 6> light_planes = frustum_planes(light_vp);
     for (Caster& k : caster_pool_) {
+      if (outside(light_planes, Vec3(k.inst.model[3]), k.bound)) continue;
       const std::size_t slot = k.primitive * kDetailLevels +
                                static_cast<std::size_t>(detail_for(k.radius * texels_per_m));
       casters_[slot].push_back(k.inst);
@@ -837,7 +841,10 @@ void Renderer::draw(Scene* scene, int w, int h, const RenderPlan& q, float dt) {
     glViewport(0, 0, shadow_size_, shadow_size_);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
+    // Only the faces turned away from the light: the map keeps the same silhouettes at half the
+    // triangles, and a lit face never meets its own depth (faces turned away are unlit anyway).
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     glUseProgram(depth_program_);

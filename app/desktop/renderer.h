@@ -117,6 +117,7 @@ class Renderer {
   struct Caster {
     std::size_t primitive;
     float radius;  // of its round cross-section, metres
+    float bound;   // of its bounding sphere, metres
     Instance inst;
   };
   std::vector<Caster> caster_pool_;
