@@ -17,6 +17,9 @@ RenderPlan render_plan(const QualityPreset& preset) {
     p.shadow_size = d <= 40 ? 1024 : 2048;
     p.shadow_taps = d <= 20 ? 1 : d <= 70 ? 4 : 9;
     p.shadow_reach = d * 0.5f;
+    // At the lower levels shadows follow a moving caster every other frame: the shadow pass is
+    // a third of a busy frame's cost on a software rasterizer, and a frame's lag hardly shows.
+    p.shadow_interval = d <= 20 ? 2 : 1;
   }
   return p;
 }

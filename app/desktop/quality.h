@@ -16,6 +16,7 @@ struct RenderPlan {
   int shadow_size = 0;      // shadow map size in texels, 0: no shadows
   int shadow_taps = 0;      // 1 (one bilinear compare), 4 or 9
   float shadow_reach = 0;   // half the width of the shadowed area at most, metres
+  int shadow_interval = 1;  // frames a map of moving casters is kept for, at most
   float particle_share = 1; // fraction of each burst that is drawn
   bool outlines = true;
 };

@@ -834,9 +834,17 @@ void Renderer::draw(Scene* scene, int w, int h, const RenderPlan& q, float dt) {
       for (const Instance& i : list) key.insert(key.end(), glm::value_ptr(i.model), glm::value_ptr(i.model) + 16);
     }
     const bool same = key == shadow_key_ && shadow_key_size_ == shadow_size_;
-    shadow_key_.swap(key);
-    shadow_key_size_ = shadow_size_;
-    if (!same) {
+    // A kept map is sampled with the light's view it was drawn with, so that it stays put.
+    const bool keep = same || (shadow_key_size_ == shadow_size_ && !shadow_key_.empty() &&
+                               shadow_kept_ + 1 < q.shadow_interval);
+    if (keep) {
+      light_vp = shadow_light_vp_;
+      if (!same) ++shadow_kept_;
+    } else {
+      shadow_key_.swap(key);
+      shadow_key_size_ = shadow_size_;
+      shadow_light_vp_ = light_vp;
+      shadow_kept_ = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
     glViewport(0, 0, shadow_size_, shadow_size_);
     glClear(GL_DEPTH_BUFFER_BIT);

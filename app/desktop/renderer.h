@@ -123,6 +123,8 @@ class Renderer {
   std::vector<Caster> caster_pool_;
   std::vector<float> shadow_key_;  // what the shadow map holds: light and caster matrices
   int shadow_key_size_ = 0;
+  Mat4 shadow_light_vp_{1};  // the light's view-projection the map was drawn with
+  int shadow_kept_ = 0;      // frames the map has been kept for while its casters moved
   FontAtlas font_;
   bool font_tried_ = false;
   std::unordered_map<const ParticleSystem*, ParticleState> particles_;
