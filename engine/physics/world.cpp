@@ -60,7 +60,6 @@ World::World(Scene& scene)
       dispatcher_(&config_),
       world_(&dispatcher_, &broadphase_, &solver_, &config_) {
   world_.setGravity({0, -9.81f, 0});
-  world_.getSolverInfo().m_solverMode |= SOLVER_ENABLE_FRICTION_DIRECTION_CACHING;
   // Marbles on boxes are most of our contacts; the direct test is several times cheaper than
   // the general convex one Bullet picks by default.
   box_sphere_.m_swapped = true;
@@ -362,10 +361,6 @@ void World::build(Actor& a) {
       btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
       info.m_startWorldTransform = pose;
       auto body = std::make_unique<btRigidBody>(info);
-      // A sphere's inertia is the same about every axis, so its gyroscopic term is zero: skip
-      // the solver's work for it.
-      if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE)
-        body->setFlags(body->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
       a.rigid = body.get();
       if (!dynamic)
         body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
