@@ -65,6 +65,9 @@ int list_notifications(const std::string& data_dir) {
 
 int main(int argc, char** argv) {
   app::Options o;
+  o.started_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                     std::chrono::steady_clock::now().time_since_epoch())
+                     .count();
   std::string seed_text, fps_text = "60";
   bool list_scenes = false;
   CLI::App cli{"Recess: five playground games in a ring"};

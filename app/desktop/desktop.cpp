@@ -22,6 +22,7 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -229,6 +230,13 @@ int Session::run() {
       write_screenshot("recess-" + std::to_string(++screenshot_count) + ".png", dw, dh);
     }
     SDL_GL_SwapWindow(window_);
+    if (frame_index == 1 && options_.started_ns > 0) {
+      const auto now_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                              std::chrono::steady_clock::now().time_since_epoch())
+                              .count();
+      log::info("first frame shown " + std::to_string((now_ns - options_.started_ns) / 1000000) +
+                " ms after start");
+    }
 
     const double end = clock();
     if (bench) {

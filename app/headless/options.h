@@ -24,7 +24,8 @@ struct Options {
   std::string screenshot_file;
   double screenshot_at = -1;
   int bench_frames = 0;
-  bool fixed_step = false;     // game time advances 1/fps per drawn frame
+  bool fixed_step = false;
+  std::int64_t started_ns = 0; // steady clock at process start, for the first-frame report     // game time advances 1/fps per drawn frame
   int width = 540, height = 960;
 };
 
