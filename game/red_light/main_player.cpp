@@ -35,15 +35,10 @@ void MainPlayer::update() {
     joystick->set_enabled(true);
     joystick->game_object().set_active(true);
     if (stopArea) {
-      if (animationSpeed > 0.1f) {
-        TurnColor(0);
-        if (justOnce3) {
-          justOnce3 = false;
-          start_routine(Destroyer());
-        }
-      } else {
-        TurnColor(1);
-      }
+      int color = 0;
+      const bool shoot = CaughtMoving(animationSpeed, justOnce3, color);
+      TurnColor(color);
+      if (shoot) start_routine(Destroyer());
     }
   } else {
     joystick->game_object().set_active(false);

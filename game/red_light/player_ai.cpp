@@ -65,15 +65,10 @@ void PlayerAI::update() {
     start_routine(Destroyer());
   }
   if (characterState == Enums::Alive && manager.gameState == Enums::Running && stopArea) {
-    if (animationSpeed > 0.1f) {
-      TurnColor(0);
-      if (justOnce3) {
-        justOnce3 = false;
-        start_routine(Destroyer());
-      }
-    } else {
-      TurnColor(1);
-    }
+    int color = 0;
+    const bool shoot = CaughtMoving(animationSpeed, justOnce3, color);
+    TurnColor(color);
+    if (shoot) start_routine(Destroyer());
   }
 }
 

@@ -20,6 +20,17 @@ float SlowDown(float animationSpeed, float dt) {
   return recess::lerp(animationSpeed, 0.0f, std::clamp(8.2f * dt, 0.0f, 1.0f));
 }
 
+bool CaughtMoving(float animationSpeed, bool& justOnce, int& color) {
+  if (animationSpeed <= 0.1f) {
+    color = 1;
+    return false;
+  }
+  color = 0;
+  const bool first = justOnce;
+  justOnce = false;
+  return first;
+}
+
 recess::Color OutlineColor(int picked) {
   switch (picked) {
     case 0: return {1, 0, 0, 1};

@@ -12,6 +12,10 @@ void SteerRunner(recess::Animator& animator, recess::Transform& body, float hori
                  float vertical, float animationSpeed, float rotationspeed, float dt);
 // A released runner's playback speed falls by the fraction 8.2 x frame time of its value.
 float SlowDown(float animationSpeed, float dt);
+// The red-light check inside the gaze volume: a runner still moving (speed above 0.1) shows red
+// (0) and is to be shot the first time (clears `justOnce` and returns true); a still one shows
+// green (1). The colour to show goes to `color`.
+bool CaughtMoving(float animationSpeed, bool& justOnce, int& color);
 // The runner's outline colours: red (caught), green (safe), grey (neutral).
 recess::Color OutlineColor(int picked);
 
