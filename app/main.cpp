@@ -1,9 +1,14 @@
 // recess: the game. Opens the window at "Splash", or with --headless runs the same frame loop
 // on a virtual screen with a fixed frame time, driven by an input script and the bots.
 #include "app/headless/driver.h"
+#include "app/headless/number_options.h"
 #include "app/headless/options.h"
 #include "app/headless/script.h"
+#include "app/headless/signals.h"
+#include "app/headless/trace_writer.h"
 #include "engine/core/clock.h"
+#include "engine/core/excerpt.h"
+#include "engine/core/file_io.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/screen.h"
@@ -20,15 +25,20 @@
 #ifdef RECESS_HAVE_DESKTOP
 #include "app/desktop/desktop.h"
 #endif
+#ifdef __EMSCRIPTEN__
+#include "app/web/browser_storage.h"
+#include "app/web/console_log.h"
+#include "app/web/web.h"
+#endif
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <sstream>
+#include <functional>
+#include <optional>
+#include <string_view>
 
 using namespace recess;
 
@@ -41,24 +51,57 @@ int fail(const std::string& message) {
 
 // `recess notifications`: the reminders pending in the data folder, soonest first.
 int list_notifications(const std::string& data_dir) {
-  const auto file = data_folder::resolve(data_dir) / notifications::kFileName;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  const auto folder = data_folder::resolve(data_dir);
+  if (!folder) return fail(data_folder::missing_reason());
+  const auto file = *folder / notifications::kFileName;
+  const auto read = files::read_outside_file(file, files::kStoreLimit);
+  if (read.status == files::FileText::Status::Missing) {
     std::printf("no notifications pending\n");
     return 0;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  auto pending = notifications::FileNotifications::parse_pending(ss.str());
-  if (!pending) return fail("notifications: " + file.string() + " cannot be read");
-  std::sort(pending->begin(), pending->end(), [](const auto& a, const auto& b) {
+  if (!read.read()) return fail("notifications: " + file.string() + " " + read.problem);
+  auto contents = notifications::FileNotifications::parse(read.text);
+  if (!contents) return fail("notifications: " + file.string() + " is not a notification schedule");
+  auto& pending = contents->pending;
+  std::sort(pending.begin(), pending.end(), [](const auto& a, const auto& b) {
     return a.notification.fire_time.ticks() < b.notification.fire_time.ticks();
   });
-  if (pending->empty()) std::printf("no notifications pending\n");
-  for (const auto& p : *pending)
+  if (pending.empty()) std::printf("no notifications pending\n");
+  for (const auto& p : pending)
     std::printf("%s  channel %s  %s: %s\n", p.notification.fire_time.iso().c_str(), p.channel.c_str(),
                 p.notification.title.c_str(), p.notification.text.c_str());
   return 0;
+}
+
+// A path with the links along it followed, as far as they lead (a link to a file not made yet
+// names that file).
+std::filesystem::path resolved(std::filesystem::path p) {
+  std::error_code ec;
+  p = std::filesystem::absolute(p, ec);
+  for (int hops = 0; hops < 40 && std::filesystem::is_symlink(p, ec); ++hops) {
+    const auto target = std::filesystem::read_symlink(p, ec);
+    if (ec) break;
+    p = target.is_absolute() ? target : p.parent_path() / target;
+  }
+  return std::filesystem::weakly_canonical(p, ec).lexically_normal();
+}
+
+// Whether two paths name one file: the same path once links and dots are resolved, or, when
+// both exist, the same file on disk (a hard link).
+bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code ec;
+  return std::filesystem::equivalent(a, b, ec) || resolved(a) == resolved(b);
+}
+
+// The trace is written from the first frame on: it must not be a file the run reads or keeps.
+std::optional<std::string> trace_conflict(const std::string& trace, const std::filesystem::path& folder,
+                                          const std::string& input) {
+  if (trace.empty() || trace == "-") return std::nullopt;
+  if (!input.empty() && same_file(trace, input)) return "--trace " + trace + " is the input script";
+  for (const char* store : {"prefs.json", "player.fun", notifications::kFileName, "settings.json"})
+    if (same_file(trace, folder / store))
+      return "--trace " + trace + " is " + store + " of the data folder " + folder.string();
+  return std::nullopt;
 }
 
 }  // namespace
@@ -68,12 +111,16 @@ int main(int argc, char** argv) {
   o.started_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
                      std::chrono::steady_clock::now().time_since_epoch())
                      .count();
-  std::string seed_text, fps_text = "60";
+  std::string seed_text, fps_text, seconds_text, jitter_text, loads_text, shot_at_text, bench_text,
+      width_text, height_text, speed_text;
   bool list_scenes = false;
   CLI::App cli{"Recess: five playground games in a ring"};
   cli.add_flag("--headless", o.headless, "run without a window, on a virtual 1080 x 1920 screen");
-  cli.add_option("--fps", fps_text, "headless frames per second (default 60)");
-  cli.add_option("--seconds", o.seconds, "stop after this many seconds")->check(CLI::NonNegativeNumber);
+  cli.add_option("--fps", fps_text,
+                 "frames per second headless, and of the window's --fixed-step (default 60)");
+  cli.add_option("--seconds", seconds_text, "stop after this many seconds");
+  cli.add_option("--frame-jitter", jitter_text,
+                 "headless: vary each frame's time within +-J of 1/fps (0 to 0.9), repeatable with --seed");
   cli.add_option("--input", o.input_file, "headless input script");
   cli.add_option("--trace", o.trace_file, "write the trace (JSON lines) to FILE, or - for stdout");
   cli.add_option("--seed", seed_text, "initial state of the random generator");
@@ -82,15 +129,16 @@ int main(int argc, char** argv) {
   cli.add_option("--scene", o.scene, "start in this scene instead of Splash");
   cli.add_flag("--autoplay", o.autoplay, "let the bots play");
   cli.add_option("--ads", o.ads, "ads service: off, fill=0.9, delay=1.5, fail");
-  cli.add_option("--loads", o.loads, "stop after this many scene loads");
+  cli.add_option("--loads", loads_text, "stop after this many scene loads");
   cli.add_flag("--list-scenes", list_scenes, "print each scene as it loads");
   cli.add_option("--screenshot", o.screenshot_file, "write a PNG of the window");
-  cli.add_option("--screenshot-at", o.screenshot_at, "when to take the screenshot, in seconds");
-  cli.add_option("--bench-frames", o.bench_frames, "render N frames and print frame times");
+  cli.add_option("--screenshot-at", shot_at_text, "when to take the screenshot, in seconds");
+  cli.add_option("--bench-frames", bench_text, "render N frames and print frame times");
   cli.add_flag("--fixed-step", o.fixed_step,
                "in the window, advance game time 1/fps per frame (for screenshots)");
-  cli.add_option("--width", o.width, "window width")->check(CLI::PositiveNumber);
-  cli.add_option("--height", o.height, "window height")->check(CLI::PositiveNumber);
+  cli.add_option("--width", width_text, "window width");
+  cli.add_option("--height", height_text, "window height");
+  cli.add_option("--speed", speed_text, "in the browser page, frames stepped per animation frame");
   CLI::App* list_cmd = cli.add_subcommand("notifications", "list the pending return reminders");
   list_cmd->fallthrough();
   try {
@@ -104,62 +152,94 @@ int main(int argc, char** argv) {
   if (*list_cmd) return list_notifications(o.data_dir);
 
   // Everything is checked before anything runs or is written.
+  // Numbers: finite and in range, whole where they count.
+  struct NumberOption {
+    const char* name;
+    const std::string& text;
+    app::NumberRange range;
+    std::function<void(double)> store;
+  };
+  const NumberOption numbers[] = {
+      {"--fps", fps_text, {1, 1000, true}, [&](double v) { o.fps = static_cast<int>(v); }},
+      {"--seconds", seconds_text, {0, 1e7, false}, [&](double v) { o.seconds = v; }},
+      {"--frame-jitter", jitter_text, {0, 0.9, false}, [&](double v) { o.frame_jitter = v; }},
+      {"--loads", loads_text, {1, 1e9, true}, [&](double v) { o.loads = static_cast<std::uint64_t>(v); }},
+      {"--seed", seed_text, {INT32_MIN, INT32_MAX, true}, [&](double v) { o.seed = static_cast<std::int32_t>(v); }},
+      {"--screenshot-at", shot_at_text, {0, 1e7, false}, [&](double v) { o.screenshot_at = v; }},
+      {"--bench-frames", bench_text, {1, 1e7, true}, [&](double v) { o.bench_frames = static_cast<int>(v); }},
+      {"--width", width_text, {1, 16384, true}, [&](double v) { o.width = static_cast<int>(v); }},
+      {"--height", height_text, {1, 16384, true}, [&](double v) { o.height = static_cast<int>(v); }},
+      {"--speed", speed_text, {1, 1000, true}, [&](double v) { o.speed = static_cast<int>(v); }},
+  };
+  for (const auto& n : numbers) {
+    if (cli.count(n.name) == 0) continue;
+    std::string error;
+    const auto v = app::parse_number_option(n.name, n.text, n.range, &error);
+    if (!v) return fail(error);
+    n.store(*v);
+  }
+  if (cli.count("--frame-jitter") && !o.headless)
+    return fail("--frame-jitter is for headless runs; the window runs on real frame times");
   // Headless runs show no ads unless asked to, so traces stay free of them.
   std::string ads_error;
   auto ads_config = ads::SimulatedConfig::parse(
       !o.ads.empty() ? o.ads : (o.headless ? "off" : "delay=1.5"), &ads_error);
-  if (!ads_config) return fail("--ads: " + ads_error + ", got '" + o.ads + "'");
+  if (!ads_config) return fail("--ads: " + ads_error + ", got " + quoted_excerpt(o.ads));
   ads_config->auto_close = o.autoplay;
-  try {
-    std::size_t used = 0;
-    const long fps = std::stol(fps_text, &used);
-    if (used != fps_text.size() || fps < 1 || fps > 1000) throw std::invalid_argument("range");
-    o.fps = static_cast<int>(fps);
-  } catch (const std::exception&) {
-    return fail("--fps must be a whole number from 1 to 1000, got '" + fps_text + "'");
-  }
-  if (!seed_text.empty()) {
-    try {
-      std::size_t used = 0;
-      const long long seed = std::stoll(seed_text, &used);
-      if (used != seed_text.size() || seed < INT32_MIN || seed > INT32_MAX)
-        throw std::invalid_argument("range");
-      o.seed = static_cast<std::int32_t>(seed);
-    } catch (const std::exception&) {
-      return fail("--seed must be a whole number that fits in 32 bits, got '" + seed_text + "'");
-    }
-  }
+#ifdef __EMSCRIPTEN__
+  ads_config->own_thread = false;  // a page has no threads: the events come on the main loop
+#endif
   std::optional<LocalDateTime> start_time;
   if (!o.clock.empty()) {
     start_time = LocalDateTime::parse(o.clock);
-    if (!start_time) return fail("--clock must be a date and time YYYY-MM-DDTHH:MM:SS, got '" + o.clock + "'");
+    if (!start_time) return fail("--clock must be a date and time YYYY-MM-DDTHH:MM:SS, got " + quoted_excerpt(o.clock));
   }
   scenes::install();
   SceneManager& manager = SceneManager::get();
   const std::string first = o.scene.empty() ? "Splash" : o.scene;
-  if (manager.index_of(first) < 0) return fail("--scene: there is no scene named '" + first + "'");
+  if (manager.index_of(first) < 0) return fail("--scene: there is no scene named " + quoted_excerpt(first));
   app::ParsedScript script;
   if (!o.input_file.empty()) {
-    std::ifstream in(o.input_file, std::ios::binary);
-    if (!in) return fail("--input: couldn't read " + o.input_file);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    script = app::parse_script(ss.str());
+    const auto read = files::read_outside_file(o.input_file, files::kScriptLimit);
+    if (!read.read())
+      return fail("--input: " + o.input_file + " " + (read.problem.empty() ? "does not exist" : read.problem));
+    script = app::parse_script(read.text);
     if (script.error)
       return fail(o.input_file + ":" + std::to_string(script.error->line) + ": " + script.error->message);
   }
-#ifndef RECESS_HAVE_DESKTOP
+#if !defined(RECESS_HAVE_DESKTOP) && !defined(__EMSCRIPTEN__)
   if (!o.headless) return fail("this build has no window; run with --headless");
 #endif
-
-  if (o.headless && o.trace_file == "-") log::set_stderr(false);
+#ifdef __EMSCRIPTEN__
+  web::log_to_console();
+  web::persist_after_each_write();
+  if (o.data_dir.empty()) o.data_dir = web::kDataFolder;
+#endif
   const auto folder = data_folder::resolve(o.data_dir);
-  data_folder::set(folder);
-  settings::load(folder);
-  prefs::open(folder / "prefs.json");
+  if (!folder) return fail(data_folder::missing_reason());
+  if (const auto conflict = trace_conflict(o.trace_file, *folder, o.input_file))
+    return fail(*conflict + "; pick another file for the trace");
+
+  // A write past `ulimit -f` fails like one on a full disk instead of killing the game.
+  app::signals::ignore_file_size_signal();
+  // The window's library turns these into its own quit event; headless runs stop on them.
+  if (o.headless) app::signals::catch_stop_signals();
+  // The trace opens first, so that what loading the data folder logs is in it.
+  if (o.headless && o.trace_file == "-") log::set_stderr(false);
+#ifdef __EMSCRIPTEN__
+  // The page's frames run after main has returned: the trace lives as long as the page.
+  app::TraceWriter& trace = *new app::TraceWriter(o.trace_file);
+#else
+  app::TraceWriter trace(o.trace_file);
+#endif
+  if (!trace.ok()) return fail("--trace: couldn't write " + o.trace_file);
+
+  data_folder::set(*folder);
+  settings::load(*folder);
+  prefs::open(*folder / "prefs.json");
   // The player's switches hold from the first frame, in whatever scene the run starts.
   if (const auto record = game::SaveSystem::ReadPlayer()) game::ApplyPlayerSettings(*record);
-  notifications::install(std::make_unique<notifications::FileNotifications>(folder / notifications::kFileName));
+  notifications::install(std::make_unique<notifications::FileNotifications>(*folder / notifications::kFileName));
   ads::install(std::make_unique<ads::SimulatedAds>(*ads_config));
   if (o.seed) {
     random::init_state(*o.seed);
@@ -182,16 +262,17 @@ int main(int argc, char** argv) {
   int status = 0;
   if (o.headless) {
     Screen::set_size(1080, 1920);
-    app::TraceWriter trace(o.trace_file);
-    if (!trace.ok()) return fail("--trace: couldn't write " + o.trace_file);
     manager.load_now(manager.index_of(first));
     status = app::run_headless(o, script, trace);
   } else {
+#ifdef __EMSCRIPTEN__
+    manager.load_now(manager.index_of(first));
+    web::run(o, script, &trace);
+#endif
 #ifdef RECESS_HAVE_DESKTOP
-    app::TraceWriter trace(o.trace_file);
-    if (!trace.ok()) return fail("--trace: couldn't write " + o.trace_file);
     manager.load_now(manager.index_of(first));
     status = app::run_desktop(o, script, &trace);
+    if (status == 0 && trace.failed()) status = 1;
 #endif
   }
   manager.unload();

@@ -4,7 +4,6 @@
 namespace autoplay {
 
 std::unique_ptr<Bot> make_shell_bot(const std::string& scene_name);
-std::unique_ptr<Bot> make_placeholder_bot();
 // Each mini-game's bot answers for its own scenes and returns nothing for the others.
 std::unique_ptr<Bot> make_slap_bot(const std::string& scene_name);
 std::unique_ptr<Bot> make_race_bot(const std::string& scene_name);
@@ -17,7 +16,7 @@ std::unique_ptr<Bot> make_bot(const std::string& scene_name) {
   if (auto b = make_race_bot(scene_name)) return b;
   if (auto b = make_candy_bot(scene_name)) return b;
   if (auto b = make_marbles_bot(scene_name)) return b;
-  return make_placeholder_bot();
+  return nullptr;
 }
 
 }  // namespace autoplay

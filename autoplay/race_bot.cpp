@@ -15,8 +15,7 @@ using namespace recess;
 
 class RaceBot final : public Bot {
  public:
-  void act(Scene& scene, double t, InputSnapshot& in) override {
-    (void)t;
+  void act(Scene& scene, double /*t*/, InputSnapshot& in) override {
     if (!started_) {
       started_ = tap_control(scene, pointer_, "OnlyStart", 0.5f);
     } else if (pointer_.held()) {

@@ -53,7 +53,4 @@ std::unique_ptr<Bot> make_shell_bot(const std::string& scene_name) {
   return nullptr;
 }
 
-// Stand-in mini-games: win them.
-std::unique_ptr<Bot> make_placeholder_bot() { return std::make_unique<TapOnceBot>("Win", 1.0); }
-
 }  // namespace autoplay

@@ -8,6 +8,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/ui/ui.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace autoplay {
@@ -34,9 +35,13 @@ class SlapBot : public Bot {
       if (!pivot || !tip || !meter->active_in_hierarchy()) return;
       const Vec2 d = *tip - *pivot;
       const float tilt = std::atan2(d.x, d.y) * 57.2957795f;
-      if (std::abs(tilt) < 3.0f) pointer_.tap(middle);
+      if (std::abs(tilt) < 3.0f || as_close_as_it_comes(tilt)) {
+        pointer_.tap(middle);
+        needle_ = {};
+      }
       return;
     }
+    needle_ = {};
     GameObject* rival = scene.find_with_tag("rival");
     auto marker = locate(scene, "Marker");
     if (!rival || !marker) return;
@@ -45,7 +50,30 @@ class SlapBot : public Bot {
     if (card && glm::length(*marker - *card) < 60.0f) pointer_.tap(middle);
   }
 
+  // At a low frame rate the needle jumps by more than the upright band between two frames, and
+  // its swing can fall on the same few angles every time, none of them inside the band: waiting
+  // for the band waits for ever. So the bot watches two swings past upright, remembers the
+  // nearest angle it saw, and then stops the needle there.
+  bool as_close_as_it_comes(float tilt) {
+    Needle& n = needle_;
+    if (n.seen && (tilt < 0) != (n.last < 0)) ++n.crossings;
+    n.seen = true;
+    n.last = tilt;
+    if (n.crossings >= 2 && std::abs(tilt) <= n.closest + 0.5f) return true;
+    // Counted from the first crossing on: the needle starts from where it last stopped.
+    if (n.crossings >= 1) n.closest = std::min(n.closest, std::abs(tilt));
+    return false;
+  }
+
+  struct Needle {
+    bool seen = false;
+    float last = 0;
+    int crossings = 0;
+    float closest = 180;
+  };
+
   bool chosen_ = false;
+  Needle needle_;
 };
 
 }  // namespace

@@ -2,7 +2,13 @@
 //   BM_MoverStep/N: N character movers walking across a field through 2 trigger volumes, each
 //   moved once per step (the move is part of the cost). Goal: under 0.5 ms for 1,000.
 //   BM_SphereStep/N: N dynamic spheres rolling and bumping in a walled box. Goal: under 0.2 ms
-//   for 100.
+//   for 100. What a step costs changes as the spheres slow down, and the timed run's length
+//   depends on the machine, so instructions are counted on a fixed run instead:
+//   BM_SphereSteps3000/N: the same box, its first 3,000 steps in one call of sphere_steps():
+//     valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*sphere_steps*' \
+//       build/release/bench_physics --benchmark_filter='BM_SphereSteps3000'
+//   BM_BuildScene/N: one iteration builds a scene of N boxes (a third of them bodies) and steps
+//   it once; the time per box should not grow with N.
 #include "engine/physics/character_mover.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
@@ -69,8 +75,8 @@ void BM_MoverStep(benchmark::State& state) {
 }
 BENCHMARK(BM_MoverStep)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-void BM_SphereStep(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
+// n spheres of 0.2 m on the floor of a walled box, pushed in assorted directions, and 10 steps.
+std::unique_ptr<Scene> sphere_box(int n) {
   auto scene = std::make_unique<Scene>("Box", 0);
   PhysicsWorld& world = scene->system<PhysicsWorld>();
   box(*scene, {0, -0.5f, 0}, {12, 1, 12});
@@ -87,9 +93,47 @@ void BM_SphereStep(benchmark::State& state) {
     rb.set_velocity({static_cast<float>(i % 7) - 3.0f, 0, static_cast<float>(i % 5) - 2.0f});
   }
   for (int i = 0; i < 10; ++i) step(*scene, world);
+  return scene;
+}
+
+void BM_SphereStep(benchmark::State& state) {
+  auto scene = sphere_box(static_cast<int>(state.range(0)));
+  PhysicsWorld& world = scene->system<PhysicsWorld>();
   for (auto _ : state) step(*scene, world);
 }
 BENCHMARK(BM_SphereStep)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+[[gnu::noinline]] void sphere_steps(Scene& scene, PhysicsWorld& world, int steps) {
+  for (int i = 0; i < steps; ++i) step(scene, world);
+}
+
+void BM_SphereSteps3000(benchmark::State& state) {
+  auto scene = sphere_box(static_cast<int>(state.range(0)));
+  PhysicsWorld& world = scene->system<PhysicsWorld>();
+  for (auto _ : state) sphere_steps(*scene, world, 3000);  // one iteration
+}
+BENCHMARK(BM_SphereSteps3000)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_BuildScene(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    auto scene = std::make_unique<Scene>("Build", 0);
+    PhysicsWorld& world = scene->system<PhysicsWorld>();
+    for (int i = 0; i < n; ++i) {
+      GameObject& o = box(*scene, {static_cast<float>(i % 40), static_cast<float>(i / 40 % 40),
+                                   static_cast<float>(i / 1600)},
+                          {0.5f, 0.5f, 0.5f});
+      if (i % 3 == 0) o.add_component<Rigidbody>().use_gravity = false;
+    }
+    world.fixed_step(0.02f);
+    state.PauseTiming();  // tearing down is not building
+    scene.reset();
+    state.ResumeTiming();
+  }
+  state.counters["per_box_us"] = benchmark::Counter(
+      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BuildScene)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace recess

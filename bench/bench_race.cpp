@@ -1,9 +1,17 @@
 // The race's costs, headless.
 //   BM_RaceFrame/N: one 1/60 s frame of a running race with N computer runners (physics,
 //   components, routines and tweens). Races are rebuilt, untimed, before their clock runs out.
-//   Goal: under 1 ms per frame for 1,000 runners on one core, growing linearly with the crowd.
+//   Goal: under 0.5 ms per frame for 1,000 runners on one core, growing linearly with the crowd
+//   (the /1000 figure under 22 times the /50 one in the same run).
+//   BM_RaceFrames600/N: the first 600 frames of a running race in one call of race_frames(), for
+//   counting instructions, which a loaded machine does not disturb:
+//     valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*race_frames*' \
+//       build/release/bench_race --benchmark_filter='BM_RaceFrames600/1000'
+//   Headless, nothing is drawn, so the runners' poses are taken every frame but written only
+//   when read (a face's look at the camera); BM_RaceFrameDrawn/N is BM_RaceFrame as a window
+//   runs it, every pose written as it is taken, for the view.
 //   BM_WholeRace: the default race played by the bot from the first touch to its result scene at
-//   60 frames per second; counter `speedup` = simulated seconds / wall seconds. Goal: >= 500.
+//   60 frames per second; counter `speedup` = simulated seconds / wall seconds. Goal: >= 800.
 #include "autoplay/bot.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
@@ -29,7 +37,8 @@ constexpr double kFps = 60;
 
 class Driver {
  public:
-  explicit Driver(scenes::RaceLayout layout) {
+  explicit Driver(scenes::RaceLayout layout, bool drawn = false) {
+    loop_.set_drawn(drawn);
     log::set_stderr(false);
     prefs::open({});
     Screen::set_size(1080, 1920);
@@ -63,8 +72,8 @@ class Driver {
   double started_ = 0;
 };
 
-void BM_RaceFrame(benchmark::State& state) {
-  Driver driver({.runners = static_cast<int>(state.range(0))});
+void race_frame(benchmark::State& state, bool drawn) {
+  Driver driver({.runners = static_cast<int>(state.range(0))}, drawn);
   driver.start_race();
   for (auto _ : state) {
     driver.frame();
@@ -77,7 +86,23 @@ void BM_RaceFrame(benchmark::State& state) {
   }
   state.SetComplexityN(state.range(0));
 }
+
+void BM_RaceFrame(benchmark::State& state) { race_frame(state, false); }
 BENCHMARK(BM_RaceFrame)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
+
+void BM_RaceFrameDrawn(benchmark::State& state) { race_frame(state, true); }
+BENCHMARK(BM_RaceFrameDrawn)->Arg(50)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+[[gnu::noinline]] void race_frames(Driver& driver, int frames) {
+  for (int i = 0; i < frames; ++i) driver.frame();
+}
+
+void BM_RaceFrames600(benchmark::State& state) {
+  Driver driver({.runners = static_cast<int>(state.range(0))});
+  driver.start_race();
+  for (auto _ : state) race_frames(driver, 600);  // one iteration
+}
+BENCHMARK(BM_RaceFrames600)->Arg(50)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_WholeRace(benchmark::State& state) {
   Driver driver({});

@@ -17,7 +17,7 @@ using recess::Vec3;
 namespace {
 
 constexpr float kTau = 2 * std::numbers::pi_v<float>;
-constexpr float kBuildHeight = 1.8f;
+constexpr float kSeatHeight = 0.45f;  // the seat the seated clips sit on
 
 float wave(float t, float cycles = 1, float phase = 0) { return std::sin(kTau * (cycles * t + phase)); }
 
@@ -28,22 +28,9 @@ float span(float t, float a, float b, recess::Ease ease = recess::Ease::OutQuart
   return recess::evaluate(ease, (t - a) / (b - a));
 }
 
-recess::MeshRenderer& add_mesh(recess::GameObject& o, recess::Primitive p, const recess::MaterialPtr& m) {
-  auto& r = o.add_component<recess::MeshRenderer>();
-  r.mesh = p;
-  r.material = m;
-  return r;
-}
-
-recess::MaterialPtr make(recess::Color c, const Style& style) {
-  auto m = recess::make_material(c, style.outline ? "Outlined" : "Standard");
-  if (style.outline) m->set_color("_OutlineColor", style.outline_color);
-  return m;
-}
-
 // The seated pose, shared by sit and the start of stand.
 void seated(Pose& p, float k) {
-  p.move("Hips", {0, -0.45f * k, -0.05f * k});
+  p.move("Hips", {0, (kSeatHeight - kHipHeight) * k, -0.05f * k});
   p.rotate("LegL", {-90 * k, 0, 0});
   p.rotate("LegR", {-90 * k, 0, 0});
   p.rotate("ArmL", {-35 * k, 0, 0});
@@ -51,58 +38,12 @@ void seated(Pose& p, float k) {
 }
 
 // A fall: the body turns by `turn` about the hips while they drop to near the ground.
-void fall(Pose& p, float k, Vec3 turn, float drop = 0.75f) {
+void fall(Pose& p, float k, Vec3 turn, float drop = kHipHeight - 0.2f) {
   p.rotate("Hips", turn * k);
   p.move("Hips", {0, -drop * k, 0});
 }
 
 }  // namespace
-
-Figure build(recess::Scene& scene, const std::string& name, const Style& style,
-             recess::ControllerPtr controller, recess::GameObject* parent) {
-  using recess::Primitive;
-  scene.begin_build();
-  Figure f;
-  recess::GameObject& root = scene.create(name, parent);
-  f.root = &root;
-  const float s = style.height / kBuildHeight;
-  root.transform().set_local_scale({s, s, s});
-
-  const auto shirt = make(style.shirt, style);
-  const auto skin = make(style.skin, style);
-  const auto trousers = make(style.trousers, style);
-
-  recess::GameObject& hips = scene.create("Hips", &root);
-  hips.transform().set_local_position({0, 0.9f, 0});
-
-  recess::GameObject& body = scene.create("Body", &hips);
-  body.transform().set_local_position({0, 0.35f, 0});
-  body.transform().set_local_scale({0.45f, 0.35f, 0.28f});
-  f.renderers.push_back(&add_mesh(body, Primitive::Capsule, shirt));
-
-  recess::GameObject& head = scene.create("Head", &hips);
-  head.transform().set_local_position({0, 0.87f, 0});
-  head.transform().set_local_scale({0.3f, 0.3f, 0.3f});
-  f.renderers.push_back(&add_mesh(head, Primitive::Sphere, skin));
-
-  auto limb = [&](const char* pivot_name, Vec3 at, Vec3 scale, const recess::MaterialPtr& m) {
-    recess::GameObject& pivot = scene.create(pivot_name, &hips);
-    pivot.transform().set_local_position(at);
-    recess::GameObject& mesh = scene.create(std::string(pivot_name) + "Mesh", &pivot);
-    mesh.transform().set_local_position({0, -scale.y, 0});
-    mesh.transform().set_local_scale(scale);
-    f.renderers.push_back(&add_mesh(mesh, Primitive::Capsule, m));
-  };
-  limb("ArmL", {-0.3f, 0.62f, 0}, {0.12f, 0.3f, 0.12f}, shirt);
-  limb("ArmR", {0.3f, 0.62f, 0}, {0.12f, 0.3f, 0.12f}, shirt);
-  limb("LegL", {-0.12f, 0, 0}, {0.16f, 0.45f, 0.16f}, trousers);
-  limb("LegR", {0.12f, 0, 0}, {0.16f, 0.45f, 0.16f}, trousers);
-
-  f.animator = &root.add_component<recess::Animator>();
-  if (controller) f.animator->set_controller(std::move(controller));
-  scene.end_build();
-  return f;
-}
 
 ClipPtr idle() {
   return recess::make_clip("idle", 2, true, [](float t, Pose& p) {
@@ -225,10 +166,10 @@ ClipPtr death(int variant) {
         break;
       case 4: {  // the knees give way, then the body tips forwards
         const float kneel = span(t, 0, 0.4f, recess::Ease::InOutQuad);
-        p.move("Hips", {0, -0.45f * kneel, 0});
+        p.move("Hips", {0, -0.3f * kneel, 0});
         p.rotate("LegL", {-85 * kneel, 0, 0});
         p.rotate("LegR", {-85 * kneel, 0, 0});
-        fall(p, span(t, 0.45f, 1, recess::Ease::InQuart), {85, 0, 0}, 0.3f);
+        fall(p, span(t, 0.45f, 1, recess::Ease::InQuart), {85, 0, 0}, 0.16f);
         p.rotate("ArmL", {-40 * kneel, 0, 0});
         p.rotate("ArmR", {-40 * kneel, 0, 0});
         break;

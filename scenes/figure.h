@@ -1,11 +1,14 @@
 // Procedural figures: characters built from the engine's primitives, the clips that pose them,
 // and ready-made controller definitions for the mini-games.
 //
-// A figure's root object stands at its feet, faces +Z and carries the Animator. Below it:
-//   Hips (pivot 0.9 m up; moving or turning it moves the whole body)
-//     Body (torso mesh), Head (head mesh),
-//     ArmL, ArmR (pivots at the shoulders, each with a mesh hanging below),
-//     LegL, LegR (pivots at the hips, each with a mesh hanging below)
+// A figure is a few rounded shapes: a bean of a body, a big round head (about a third of the
+// height) with a face, short legs in shoes and mitten hands. Its root object stands at its feet,
+// faces +Z and carries the Animator. Below it:
+//   Hips (pivot kHipHeight up; moving or turning it moves the whole body)
+//     Body (torso mesh), Head (head mesh; its children: the face, then hair, cap or mask),
+//     ArmL, ArmR (pivots at the shoulders: the sleeve mesh hanging below, then the hand),
+//     LegL, LegR (pivots at the hips: the trouser mesh hanging below, then the shoe),
+//     then the outfit's extras (collar, zip, belt, skirt, tie, the number on the back).
 // Clips pose these part names; an arm or leg turned +X about its pivot swings backwards.
 // Events are left to each mini-game: the clip makers take the event names and times.
 #pragma once
@@ -13,30 +16,126 @@
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/fx/mesh_renderer.h"
+#include "engine/scene/camera.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/ui.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace scenes::figure {
 
+// Sizes in the 1.8 m build, before the figure's scale: local positions under a figure's arm
+// pivots and hips are in these units.
+inline constexpr float kBuildHeight = 1.8f;
+inline constexpr float kHipHeight = 0.62f;  // the Hips pivot above the feet
+inline constexpr float kHandReach = 0.44f;  // from a shoulder pivot down to the middle of the hand
+
+// What a figure wears; each outfit has its own extras and shoes.
+enum class Outfit {
+  Tracksuit,  // the players: zip jacket and trousers of one colour, white trainers
+  Overalls,   // the guards: hooded overalls, a black mask with its shape, belt, gloves, boots
+  Suit,       // the rival: dark suit, white shirt and tie, black shoes
+  Dress,      // the doll: shirt, pinafore dress, socks and buckled shoes
+};
+enum class Hair { None, Short, Cap, Pigtails };
+enum class MaskShape { Circle, Triangle, Square };
+// The face's three looks; masked figures keep theirs.
+enum class Expression { Idle, Scared, Happy };
+
 struct Style {
+  Outfit outfit = Outfit::Tracksuit;
   recess::Color shirt{0.1f, 0.55f, 0.45f, 1};  // torso and arms
-  recess::Color skin{0.95f, 0.78f, 0.62f, 1};  // head
+  recess::Color skin{0.98f, 0.8f, 0.66f, 1};   // head and hands
   recess::Color trousers{0.1f, 0.45f, 0.38f, 1};
+  Hair hair = Hair::Short;
+  recess::Color hair_color{0.2f, 0.13f, 0.1f, 1};  // or the cap's colour
+  MaskShape mask = MaskShape::Circle;               // the guards' mask
   float height = 1.8f;  // metres; the figure is scaled from its 1.8 m build
-  // The outline shader, with its "_OutlineColor" property, on every part (the race's runners).
+  // A number printed on the back of the jacket, lying flat on it (text set later through
+  // Figure::back_number; only tracksuits have one).
+  bool back_number = false;
+  // The outline shader, with its "_OutlineColor" property, on the torso and the head (the race's
+  // runners): the status halo reads on the two big shapes, and a crowd's limbs drawn twice would
+  // cost as much again as the heads.
   bool outline = false;
   recess::Color outline_color{0.5f, 0.5f, 0.5f, 1};
 };
 
+class Face;
+
 struct Figure {
   recess::GameObject* root = nullptr;
   recess::Animator* animator = nullptr;
-  // Every part's renderer, torso first; the parts of one colour share that colour's material,
-  // which belongs to this figure alone.
+  // The renderers of the body's big parts: the torso first, then the head (and a dress's skirt),
+  // each in a material of this figure's own. Limbs, hands, shoes, the face and the outfit's
+  // small extras are left out: they keep their colours.
   std::vector<recess::MeshRenderer*> renderers;
+  Face* face = nullptr;                       // on the head; none for masked figures
+  recess::WorldText* back_number = nullptr;  // with Style::back_number
 };
+
+// The face on a figure's head: eyes with a highlight, brows, a mouth and cheeks, posed by
+// Expression. A figure whose face is turned from the camera, or too far away to make out, has
+// its face parts switched off, so that a crowd seen from behind pays nothing for them.
+class Face : public recess::Component {
+ public:
+  // Called every frame when set; its answer becomes the expression (a scene binding: "scared
+  // while the doll watches").
+  std::function<Expression()> mood;
+  // The face is shown up to this many head radii from the camera; the small parts (hands, shoes,
+  // trims) up to `detail_radii`, beyond which they are a pixel or two that costs a mesh each.
+  float visible_radii = 220;
+  float detail_radii = 90;
+  // The figure's animator: a pose it put off is written before the face looks where the head is.
+  recess::Ref<recess::Animator> posed_by;
+
+  void set_expression(Expression e);
+  Expression expression() const { return expression_; }
+
+  void update() override;
+
+ // The parts the builder made, under the head.
+  struct Parts {
+    recess::GameObject* face = nullptr;  // "Face": every part below, switched as one
+    recess::GameObject* eye[2]{};
+    recess::GameObject* shine[2]{};
+    recess::GameObject* brow[2]{};
+    recess::GameObject* mouth = nullptr;
+    std::vector<recess::GameObject*> details;  // hands, shoes and trims, switched by distance
+    float head_radius = 0.3f;  // metres, for the distance tests
+  };
+  void attach(const Parts& parts);
+  const Parts& parts() const { return parts_; }
+
+ private:
+  void pose();
+  Expression expression_ = Expression::Idle;
+  Parts parts_;
+  bool details_shown_ = true;
+  // Which frames of four look at the camera: a crowd's faces take turns (a face that comes into
+  // view shows a frame or three late, which no one sees), and every face looks on its first.
+  std::uint32_t look_phase_ = 0;
+  bool looked_ = false;
+};
+
+// A mood for Face::mood that follows the figure's animation: happy in any of the `happy` states,
+// scared in any of the `scared` ones, idle otherwise.
+std::function<Expression()> mood_from_states(recess::Animator& animator, std::vector<std::string> happy,
+                                             std::vector<std::string> scared);
+
+// The camera the scene is seen through this frame (the active one), looked up once a frame for
+// every figure that asks; none when the scene has no camera.
+const recess::Camera* viewing_camera(recess::Scene& scene);
+
+// Sets a figure's face (nothing for a figure without one); the one call game code needs.
+void set_expression(const recess::GameObject& figure_root, Expression e);
+
+// The race's watcher, wherever she is shown: a girl in a blouse and pinafore dress with
+// pigtails, `height` metres tall.
+Style doll_style(float height);
 
 // Builds a figure under parent (or at the top level) with an Animator playing `controller`
 // (none: the animator waits for one).
@@ -46,7 +145,7 @@ Figure build(recess::Scene& scene, const std::string& name, const Style& style,
 // Clip makers. Looping clips repeat; the others hold their last pose.
 recess::ClipPtr idle();                                    // 2 s, breathing
 recess::ClipPtr run(float metres_per_second = 3.0f);      // 0.6 s stride with root motion
-recess::ClipPtr sit();                                     // seated on a 0.45 m seat
+recess::ClipPtr sit();                                     // seated on a 0.45 m seat (at 1.8 m)
 recess::ClipPtr stand();                                   // 1 s from seated to standing
 recess::ClipPtr dance();                                   // 1 s, arms up, hips swaying
 // Right arm winds back and throws forward; `event` is raised at `event_time` seconds.

@@ -15,6 +15,8 @@
 #include "game/marbles/player_m.h"
 #include "game/marbles/sound_manager_m.h"
 #include "scenes/figure.h"
+#include "scenes/props.h"
+#include "scenes/shot_views.h"
 #include "scenes/ui_kit.h"
 
 #include <memory>
@@ -53,8 +55,31 @@ GameObject& block(Scene& s, const std::string& name, Vec3 centre, Vec3 size, Col
 
 // A box of the pit's floor between two x and two z bounds, its top at the floor's height.
 void floor_piece(Scene& s, const std::string& name, float x0, float x1, float z0, float z1) {
-  block(s, name, {(x0 + x1) / 2, kFloorY - kFloorThickness / 2, (z0 + z1) / 2},
-        {x1 - x0, kFloorThickness, z1 - z0}, {0.88f, 0.73f, 0.5f, 1});
+  paint(block(s, name, {(x0 + x1) / 2, kFloorY - kFloorThickness / 2, (z0 + z1) / 2},
+              {x1 - x0, kFloorThickness, z1 - z0}, {0.66f, 0.48f, 0.32f, 1}),  // packed soil
+        Pattern::Grain, {0.52f, 0.36f, 0.22f, 1}, 0.35f);
+}
+
+// The pit's kerb of timber round its edge, and the yard's trees, bushes, benches and lamps.
+void dress_yard(Scene& s, float w, float mid, float depth) {
+  const Color timber{0.72f, 0.5f, 0.3f, 1}, timber_end{0.62f, 0.42f, 0.25f, 1};
+  make_scenery(s, "Rim", Primitive::Cube, {-w - 0.15f, 0.06f, mid}, {0.42f, 0.12f, depth + 0.7f}, timber);
+  make_scenery(s, "Rim", Primitive::Cube, {w + 0.15f, 0.06f, mid}, {0.42f, 0.12f, depth + 0.7f}, timber);
+  make_scenery(s, "Rim", Primitive::Cube, {0, 0.07f, kPitBack + 0.15f}, {2 * w + 0.7f, 0.14f, 0.42f}, timber_end);
+  make_scenery(s, "Rim", Primitive::Cube, {0, 0.07f, kPitFront - 0.15f}, {2 * w + 0.7f, 0.14f, 0.42f}, timber_end);
+  // Pebbles and tufts in the soil.
+  for (int i = 0; i < 9; ++i) {
+    const float x = -w + 0.4f + (2 * w - 0.8f) * static_cast<float>((i * 5) % 9) / 8.0f;
+    const float z = kPitFront + 0.6f + (depth - 1.2f) * static_cast<float>((i * 7) % 9) / 8.0f;
+    make_scenery(s, "Pebble", Primitive::Sphere, {x, kFloorY + 0.01f, z}, {0.09f, 0.04f, 0.07f},
+                 {0.55f, 0.5f, 0.46f, 1});
+  }
+  props::tree(s, "Tree", {{-w - 3.5f, 0, kPitBack + 1}, 0, 1.2f}, 0);
+  props::tree(s, "Tree", {{w + 4.5f, 0, kPitBack + 4}, 0, 1.4f}, 1);
+  props::bush(s, "Bush", {{w + 2.2f, 0, kPitBack + 1.6f}}, 2);
+  props::bush(s, "Bush", {{-w - 2, 0, mid - 1}}, 1);
+  props::bench(s, "Bench", {{-w - 1.6f, 0, mid + 2}, 90}, {0.95f, 0.45f, 0.35f, 1});
+  props::lamp(s, "Lamp", {{w + 1.6f, 0, mid + 1}});
 }
 
 void pit(Scene& s, Variant variant, float half_width) {
@@ -79,13 +104,17 @@ void pit(Scene& s, Variant variant, float half_width) {
   block(s, "WallRight", {w + 0.1f, wall_y, mid}, {0.2f, wall_h, depth + 0.4f}, wall);
   block(s, "WallBack", {0, wall_y, kPitBack + 0.1f}, {2 * w + 0.4f, wall_h, 0.2f}, wall);
   block(s, "WallFront", {0, wall_y, kPitFront - 0.1f}, {2 * w + 0.4f, wall_h, 0.2f}, wall);
-  // The yard around the pit, level with world height 0.
+  // The yard around the pit, level with world height 0. It is solid: a marble thrown over a
+  // wall lands and stops there, out of play, instead of falling for ever.
   const Color yard{0.55f, 0.74f, 0.45f, 1};
-  block(s, "YardBack", {0, -0.1f, kPitBack + 6.2f}, {40, 0.2f, 12}, yard, false);
-  block(s, "YardFront", {0, -0.1f, kPitFront - 6.2f}, {40, 0.2f, 12}, yard, false);
-  block(s, "YardLeft", {-w - 10.2f, -0.1f, mid}, {20, 0.2f, depth + 0.4f}, yard, false);
-  block(s, "YardRight", {w + 10.2f, -0.1f, mid}, {20, 0.2f, depth + 0.4f}, yard, false);
+  const Color grass{0.45f, 0.64f, 0.36f, 1};
+  paint(block(s, "YardBack", {0, -0.1f, kPitBack + 30.2f}, {80, 0.2f, 60}, yard), Pattern::Grain, grass, 1.0f);
+  paint(block(s, "YardFront", {0, -0.1f, kPitFront - 6.2f}, {40, 0.2f, 12}, yard), Pattern::Grain, grass, 1.0f);
+  paint(block(s, "YardLeft", {-w - 10.2f, -0.1f, mid}, {20, 0.2f, depth + 0.4f}, yard), Pattern::Grain, grass, 1.0f);
+  paint(block(s, "YardRight", {w + 10.2f, -0.1f, mid}, {20, 0.2f, depth + 0.4f}, yard), Pattern::Grain, grass,
+        1.0f);
   block(s, "Fence", {0, 0.6f, kPitBack + 3}, {14, 1.2f, 0.15f}, {0.95f, 0.85f, 0.6f, 1}, false);
+  dress_yard(s, w, mid, depth);
 }
 
 Template marble_template(bool users) {
@@ -177,15 +206,21 @@ AudioSource& slot(Scene& s, GameObject& parent, const std::string& name, const s
 // stepped head that starts just above the marble (on screen near y = -430) and points the way
 // the swipe throws, so that neither hides the marble.
 GameObject& arrow_hint(Scene& s, GameObject& canvas) {
-  GameObject& arrow = make_rect(s, canvas, "Arrow", {0, -560}, {400, 700});
+  // Centred on the marble waiting to be thrown (it stands at the same height of the picture at
+  // every aspect): a ring round the marble where the finger goes, the arrow up from it.
+  GameObject& arrow = make_rect(s, canvas, "Arrow", {0, 0}, {400, 900}, {0.5f, 0.276f});
   arrow.add_component<CanvasGroup>().alpha = 0;
-  const Color c{1, 1, 1, 0.9f};
-  make_image(s, arrow, "ArrowShaft", {0, 310}, {46, 260}, c, "rounded");
-  make_image(s, arrow, "ArrowHead1", {0, 440}, {190, 40}, c, "rounded");
-  make_image(s, arrow, "ArrowHead2", {0, 480}, {130, 40}, c, "rounded");
-  make_image(s, arrow, "ArrowHead3", {0, 520}, {70, 40}, c, "rounded");
-  make_image(s, arrow, "ArrowFinger", {0, -190}, {110, 110}, Palette::kGold, "circle");
-  make_text(s, arrow, "ArrowText", "Swipe up to throw", {0, -290}, {800, 90}, 62, Palette::kWhite);
+  const Color c{1, 1, 1, 0.92f};
+  make_image(s, arrow, "ArrowStart", {0, 0}, {150, 150}, c, "ring").raycast_target = false;
+  make_image(s, arrow, "ArrowShaft", {0, 165}, {46, 170}, c, "rounded").raycast_target = false;
+  // The head: a solid triangle built of thin rows, wide at its base and pointed at the top.
+  for (int i = 0; i < 10; ++i) {
+    const float w = 180.0f * (1.0f - static_cast<float>(i) / 10.0f) + 8;
+    make_image(s, arrow, "ArrowHead" + std::to_string(i + 1), {0, 255 + 11.0f * static_cast<float>(i)},
+               {w, 12}, c, "").raycast_target = false;
+  }
+  make_chip(s, arrow, "ArrowTextBack", {0, -130}, {620, 90}, 0.55f);
+  make_text(s, arrow, "ArrowText", "Swipe up to throw", {0, -130}, {800, 90}, 56, Palette::kWhite);
   arrow.set_active(false);
   return arrow;
 }
@@ -195,7 +230,7 @@ GameObject& arrow_hint(Scene& s, GameObject& canvas) {
 void build(Scene& s, Variant variant) {
   s.begin_build();
   s.system<PhysicsWorld>();
-  make_camera(s, kFirstCam, {28, 0, 0}, {0.62f, 0.8f, 0.95f, 1});
+  GameObject& camera = make_camera(s, kFirstCam, {28, 0, 0}, {0.62f, 0.8f, 0.95f, 1});
   make_light(s, {50, -30, 0});
   const float half_width = variant == Variant::Hole ? 2.0f : 4.3f;
   pit(s, variant, half_width);
@@ -207,23 +242,34 @@ void build(Scene& s, Variant variant) {
   // Sounds.
   GameObject& sounds = s.create("SoundManager");
   auto& sm = sounds.add_component<game::SoundManager_M>();
-  sm.kesedenCikarir = Ref<AudioSource>(&slot(s, sounds, "kesedenCikarir", "whoosh"));
+  sm.kesedenCikarir = Ref<AudioSource>(&slot(s, sounds, "kesedenCikarir", "pouch"));
   sm.failed = Ref<AudioSource>(&slot(s, sounds, "failed", "lose"));
   sm.win = Ref<AudioSource>(&slot(s, sounds, "win", "win"));
   sm.shoot = Ref<AudioSource>(&slot(s, sounds, "shoot", "gunshot"));
-  sm.cilliCarpismasi = Ref<AudioSource>(&slot(s, sounds, "cilliCarpismasi", "click"));
+  sm.cilliCarpismasi = Ref<AudioSource>(&slot(s, sounds, "cilliCarpismasi", "clack"));
 
   // Waiting figures: child 0 the opponent, child 1 the user, on the same spot.
   GameObject& idle = empty(s, "IdlePlace", kWaitingSpot, {0, 160, 0});
   auto controller = waiting_controller();
   figure::Style rival;
-  rival.shirt = {0.85f, 0.35f, 0.2f, 1};
-  rival.trousers = {0.3f, 0.25f, 0.25f, 1};
+  rival.shirt = {0.1f, 0.55f, 0.45f, 1};
+  rival.trousers = {0.1f, 0.55f, 0.45f, 1};
+  rival.hair = figure::Hair::Cap;
+  rival.hair_color = {0.95f, 0.55f, 0.15f, 1};
+  rival.skin = {0.86f, 0.64f, 0.48f, 1};
+  rival.back_number = true;
   rival.height = 1.7f;
   figure::build(s, "EnemyWaiting", rival, controller, &idle);
   figure::Style you;
+  you.shirt = {0.93f, 0.17f, 0.45f, 1};
+  you.trousers = {0.93f, 0.17f, 0.45f, 1};
+  you.hair = figure::Hair::Cap;
+  you.hair_color = {0.98f, 0.8f, 0.15f, 1};
+  you.back_number = true;
   you.height = 1.7f;
-  GameObject* user_fig = figure::build(s, "PlayerWaiting", you, controller, &idle).root;
+  figure::Figure user = figure::build(s, "PlayerWaiting", you, controller, &idle);
+  if (user.back_number) user.back_number->text = "50";
+  GameObject* user_fig = user.root;
   user_fig->set_active(false);
 
   GameObject& blood = empty(s, "BloodParticle", kWaitingSpot + Vec3{0, 1.1f, 0});
@@ -236,9 +282,10 @@ void build(Scene& s, Variant variant) {
 
   // The guard, his holstered gun and the pose the gun takes when he shoots at the loser.
   figure::Style guard_style;
+  guard_style.outfit = figure::Outfit::Overalls;
+  guard_style.mask = figure::MaskShape::Square;
   guard_style.shirt = Palette::kPink;
   guard_style.trousers = Palette::kPink;
-  guard_style.skin = {0.08f, 0.08f, 0.1f, 1};  // the mask
   figure::Figure guard = figure::build(s, "BadGuy", guard_style, guard_controller());
   guard.root->transform().set_position(kGuardSpot);
   guard.root->transform().set_euler_angles({0, -90, 0});
@@ -255,19 +302,23 @@ void build(Scene& s, Variant variant) {
 
   // Interface: both scores, the marbles left, and the arrow hint.
   GameObject& canvas = make_canvas(s, "Canvas");
-  make_image(s, canvas, "ScorePanel", {0, 760}, {1000, 300}, Palette::kShade, "rounded");
-  make_text(s, canvas, "PlayerCaption", "You", {-330, 840}, {300, 80}, 56, Palette::kWhite);
-  Text& player_score = make_text(s, canvas, "PlayerScoreText", "0", {-330, 720}, {300, 160}, 140,
+  auto& hud_group = canvas.add_component<CanvasGroup>();
+  GameObject& score = make_rect(s, canvas, "ScoreBox", {0, 0}, {1000, 400}, {0.5f, 1});
+  pin(score, {0.5f, 1}, {0, -210});
+  make_image(s, score, "ScorePanel", {0, 50}, {1000, 300}, Palette::kShade, "rounded");
+  make_text(s, score, "PlayerCaption", "You", {-330, 130}, {300, 80}, 56, Palette::kWhite);
+  Text& player_score = make_text(s, score, "PlayerScoreText", "0", {-330, 10}, {300, 160}, 140,
                                  {0.45f, 0.75f, 1, 1});
-  make_text(s, canvas, "EnemyCaption", "Rival", {330, 840}, {300, 80}, 56, Palette::kWhite);
-  Text& enemy_score = make_text(s, canvas, "EnemyScoreText", "0", {330, 720}, {300, 160}, 140,
+  make_text(s, score, "EnemyCaption", "Rival", {330, 130}, {300, 80}, 56, Palette::kWhite);
+  Text& enemy_score = make_text(s, score, "EnemyScoreText", "0", {330, 10}, {300, 160}, 140,
                                 {1, 0.5f, 0.42f, 1});
-  make_image(s, canvas, "MarbleIcon", {0, 760}, {200, 200}, Palette::kGold, "circle");
-  Text& count = make_text(s, canvas, "MarbleCountText", "10", {0, 770}, {200, 140}, 110,
+  make_image(s, score, "MarbleIcon", {0, 50}, {200, 200}, Palette::kGold, "circle");
+  Text& count = make_text(s, score, "MarbleCountText", "10", {0, 60}, {200, 140}, 110,
                           Palette::kInk);
-  make_text(s, canvas, "MarbleCaption",
+  make_chip(s, score, "MarbleCaptionBack", {0, -140}, {760, 76}, 0.45f);
+  make_text(s, score, "MarbleCaption",
             variant == Variant::Hole ? "marbles - into the hole!" : "marbles - nearest the line!",
-            {0, 580}, {900, 70}, 48, Palette::kInk);
+            {0, -140}, {900, 70}, 48, Palette::kWhite);
   GameObject& arrow = arrow_hint(s, canvas);
 
   // The match itself.
@@ -297,6 +348,27 @@ void build(Scene& s, Variant variant) {
   gm.gun = Ref<GameObject>(&gun);
   gm.gunTip = Ref<GameObject>(&tip);
   gm.muzzleFlash = muzzle_flash_template();
+  gm.playArea.minX = -half_width;
+  gm.playArea.maxX = half_width;
+  gm.playArea.minZ = kPitFront;
+  gm.playArea.maxZ = kPitBack;
+
+  // The finish in view: the guard, his gun in his hand and the waiting figure together, the
+  // score panel out of the way.
+  if (GameObject* arm = guard.root->find_child("Hips/ArmR")) {
+    auto& held = gun.add_component<HeldInHand>();
+    held.arm = Ref<Transform>(&arm->transform());
+    held.body = Ref<Transform>(&guard.root->transform());
+  }
+  auto& finish = camera.add_component<GuardShotView>();
+  finish.euler = {28, 0, 0};
+  finish.guard = Ref<Transform>(&guard.root->transform());
+  finish.hud = Ref<CanvasGroup>(&hud_group);
+  for (Vec3 o : {Vec3{0, 0, 0}, Vec3{0, 2.0f, 0}, Vec3{0.4f, 1.4f, -0.6f}})
+    finish.frame.points.emplace_back(Ref<Transform>(&guard.root->transform()), o);
+  for (Vec3 o : {Vec3{0, 0, 0}, Vec3{0, 1.9f, 0}, Vec3{-1.1f, 0, 0}, Vec3{1.1f, 0, 0},
+                 Vec3{0, 0, -1.1f}, Vec3{0, 0, 1.1f}})
+    finish.frame.points.emplace_back(Ref<Transform>(&idle.transform()), o);
 
   player.manager = Ref<game::GameManager_M>(&gm);
   player.throwForce = kThrowForce;

@@ -8,6 +8,8 @@
 #include "scenes/figure.h"
 #include "scenes/runner_parts.h"
 
+#include <glm/geometric.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -18,8 +20,48 @@ using namespace recess;
 
 namespace {
 
+// The number printed on a runner's back follows its label, which the race numbers at its start.
+// It is drawn only on a back turned to the camera and near enough to read: a crowd's fifty
+// numbers far up the field would cost a frame's worth of glyphs for a few pixels each.
+class PrintedNumber : public Component {
+ public:
+  Ref<WorldText> label, print;
+  float readable = 16;  // metres from the camera
+
+  void update() override {
+    // Each Ref looked up once: a crowd runs this for every runner every frame.
+    WorldText* from = label.get();
+    WorldText* to = print.get();
+    if (!from || !to) return;
+    if (to->text != from->text) to->text = from->text;
+    bool shown = false;
+    if (const Camera* cam = figure::viewing_camera(game_object().scene())) {
+      const Transform& t = transform();
+      const Vec3 to_camera = cam->transform().position() - t.position();
+      shown = glm::dot(to_camera, to_camera) < readable * readable && glm::dot(to_camera, t.forward()) < 0;
+    }
+    if (shown != to->enabled()) to->set_enabled(shown);
+  }
+};
+
+// Scared while the doll watches (or once shot), happy over the line.
+template <class Runner>
+void bind_face(figure::Face* face, Runner& runner, GameObject* doll) {
+  if (!face) return;
+  face->mood = [r = Ref<Runner>(&runner), d = Ref<GameObject>(doll)] {
+    const Runner* self = r.get();
+    if (!self) return figure::Expression::Idle;
+    if (self->characterState == game::Enums::Finisher) return figure::Expression::Happy;
+    if (self->characterState == game::Enums::Dead) return figure::Expression::Scared;
+    const GameObject* watcher = d.get();
+    const bool watched = watcher && watcher->transform().forward().z < -0.3f;
+    return watched ? figure::Expression::Scared : figure::Expression::Idle;
+  };
+}
+
 struct Body {
   GameObject* root = nullptr;
+  figure::Face* face = nullptr;
   WorldText* number = nullptr;
   ParticleSystem* blood = nullptr;
   GameObject* pool = nullptr;
@@ -32,9 +74,14 @@ Body runner_body(Scene& s, const std::string& name, const figure::Style& style, 
                  const std::string& label) {
   static const ControllerPtr controller = figure::runner_controller(kRunSpeed);
   figure::Figure f = figure::build(s, name, style, controller);
+  // Nothing but the renderer (and the face, which settles first) reads a runner's limbs, and
+  // nothing but its animator moves them.
+  f.animator->sample_poses = true;
+  f.animator->defer_poses = true;
   Body b;
   b.root = f.root;
   b.renderers = f.renderers;
+  b.face = f.face;
   f.root->transform().set_position(at);
 
   GameObject& tag = s.create("Number", f.root);
@@ -68,6 +115,12 @@ Body runner_body(Scene& s, const std::string& name, const figure::Style& style, 
   pr.cast_shadows = false;
   b.pool = &pool;
 
+  if (f.back_number) {
+    auto& print = f.root->add_component<PrintedNumber>();
+    print.label = Ref<WorldText>(b.number);
+    print.print = Ref<WorldText>(f.back_number);
+  }
+
   auto& mover = f.root->add_component<CharacterMover>();
   mover.radius = 0.3f;
   mover.height = 1.8f;
@@ -85,7 +138,10 @@ std::vector<Ref<MeshRenderer>> refs(const std::vector<R*>& v) {
 game::MainPlayer& build_player(Scene& s) {
   figure::Style look;
   look.shirt = {0.93f, 0.17f, 0.45f, 1};
-  look.trousers = {0.2f, 0.2f, 0.3f, 1};
+  look.trousers = {0.93f, 0.17f, 0.45f, 1};
+  look.hair = figure::Hair::Cap;
+  look.hair_color = {0.98f, 0.8f, 0.15f, 1};
+  look.back_number = true;
   look.outline = true;
   Body b = runner_body(s, "Player", look, {0, 0, kStartLine - 3}, "50");
   b.root->set_tag("player");
@@ -95,10 +151,20 @@ game::MainPlayer& build_player(Scene& s) {
   p.bloodParticle = Ref<ParticleSystem>(b.blood);
   p.renderers = refs(b.renderers);
   b.number->color = {1, 0.9f, 0.3f, 1};
+  bind_face(b.face, p, s.find("Doll"));
   return p;
 }
 
 void build_crowd(Scene& s, const RaceLayout& layout) {
+  // A crowd of people rather than copies: skin tones, hair and caps vary by place in the crowd.
+  static constexpr Color kSkins[] = {{0.98f, 0.8f, 0.66f, 1}, {0.86f, 0.64f, 0.48f, 1},
+                                     {0.66f, 0.45f, 0.32f, 1}, {0.99f, 0.86f, 0.74f, 1}};
+  static constexpr figure::Hair kHairs[] = {figure::Hair::Short, figure::Hair::Cap, figure::Hair::Short,
+                                            figure::Hair::Pigtails};
+  static constexpr Color kHairColors[] = {{0.2f, 0.13f, 0.1f, 1}, {0.08f, 0.07f, 0.07f, 1},
+                                          {0.55f, 0.32f, 0.15f, 1}};
+  static constexpr Color kCaps[] = {{0.95f, 0.95f, 0.92f, 1}, {0.98f, 0.75f, 0.15f, 1}, {0.25f, 0.45f, 0.9f, 1}};
+  GameObject* doll = s.find("Doll");
   constexpr float kSpacing = 0.85f;
   const int columns = static_cast<int>((kHalfWidth - 1.5f) * 2 / kSpacing) + 1;
   for (int i = 0; i < layout.runners; ++i) {
@@ -115,7 +181,13 @@ void build_crowd(Scene& s, const RaceLayout& layout) {
     const float shade = 0.85f + 0.15f * static_cast<float>((i * 7) % 5) / 4.0f;
     look.shirt = special ? Color{0.2f, 0.2f, 0.22f, 1} : Color{0.1f * shade, 0.55f * shade, 0.45f * shade, 1};
     look.trousers = special ? Color{0.15f, 0.15f, 0.17f, 1} : look.shirt;
+    look.outfit = special ? figure::Outfit::Suit : figure::Outfit::Tracksuit;
     look.height = 1.7f + 0.15f * static_cast<float>((i * 5) % 7) / 6.0f;
+    look.skin = kSkins[static_cast<std::size_t>((i * 3) % 4)];
+    look.hair = kHairs[static_cast<std::size_t>((i * 5) % 4)];
+    look.hair_color = look.hair == figure::Hair::Cap ? kCaps[static_cast<std::size_t>(i % 3)]
+                                                     : kHairColors[static_cast<std::size_t>((i * 7) % 3)];
+    look.back_number = !special;
     look.outline = true;
     Body b = runner_body(s, "Runner_" + std::to_string(i + 1), look, at, special ? "VIP" : "");
     if (special) b.number->color = {1, 0.85f, 0.2f, 1};
@@ -125,6 +197,7 @@ void build_crowd(Scene& s, const RaceLayout& layout) {
     ai.specialCharacter = special;
     ai.playerNumber = Ref<WorldText>(b.number);
     ai.renderers = refs(b.renderers);
+    bind_face(b.face, ai, doll);
   }
 }
 

@@ -13,8 +13,7 @@ void build_race(recess::Scene& s, const RaceLayout& layout) {
   s.begin_build();
   make_light(s, {50, -30, 0});
   race::build_field(s);
-  game::SoundManager& sounds = race::build_sounds(s);
-  (void)sounds;
+  race::build_sounds(s);
 
   recess::GameObject& control = s.create("GameManager");
   control.set_tag("GameManager");

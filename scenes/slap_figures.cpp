@@ -14,6 +14,10 @@ using namespace recess;
 
 namespace {
 
+// The duellists stand tall enough that the hand holding the card swings through the same arc as
+// the duel's throws were tuned on: shoulder 1.52 m up, the card 0.6 m from it.
+constexpr float kDuellistHeight = 1.52f / (figure::kHipHeight + 0.5f) * figure::kBuildHeight;
+
 float rise(float t, float a, float b) {
   if (t <= a) return 0;
   if (t >= b) return 1;
@@ -27,6 +31,29 @@ ClipPtr hand_up() {
     p.rotate("ArmR", {-160 * k, 0, 10 * k});
     p.rotate("Hips", {-4 * k, -15 * k, 0});
   });
+}
+
+// The player's throw: from the card held high the arm slams down and lets the card go at the
+// bottom of the swing at 0.1 s, the moment the duel launches it, then settles. The release
+// event (and its whoosh) comes with the swing, not after the card has landed. The swing is over
+// a little before the release and the arm rests there past it, so the card leaves from the same
+// point whichever frame the release falls in.
+constexpr float kPlayerRelease = 0.1f;
+
+ClipPtr player_throw() {
+  constexpr float kLength = 0.9f;
+  constexpr float kSwingTo = 0.07f / kLength;
+  return make_clip(
+      "player throw", kLength, false,
+      [](float t, Pose& p) {
+        const float swing = rise(t, 0, kSwingTo);
+        const float settle = rise(t, 0.35f, 1);
+        const float k = 1 - settle;
+        // From over the shoulder (the raised pose) down to beside the hip.
+        p.rotate("ArmR", {(-160 + 166 * swing) * k, 0, 10 * (1 - swing) * k});
+        p.rotate("Hips", {(-4 + 3.3f * swing) * k, (-15 + 13.3f * swing) * k, 0});
+      },
+      {0, 0, 0}, {{kPlayerRelease, "ThrowingPlayerAnimation"}});
 }
 
 // Arms folded high, rocking on the heels: the rival waiting for a challenger.
@@ -52,7 +79,7 @@ ClipPtr give_money() {
 GameObject& add_hand(Scene& s, const figure::Figure& f) {
   GameObject* arm = f.root->find_child("Hips/ArmR");
   GameObject& hand = s.create("Hand", arm);
-  hand.transform().set_local_position({0, -0.62f, 0.04f});
+  hand.transform().set_local_position({0, -figure::kHandReach, 0.04f});
   return hand;
 }
 
@@ -63,8 +90,9 @@ ControllerPtr player_controller() {
   c->add_state("Idle", figure::idle());
   c->add_state("HandUp", hand_up());
   c->add_any_state_transition("HandUp").when("handUp").fade(0.15f);
-  figure::add_one_shot(*c, "Throw", figure::throw_clip("ThrowingPlayerAnimation", 0.6f),
-                       "Throwing", "Idle");
+  // No crossfade into the throw: the release is due 0.1 s after the trigger, and a blend
+  // would still show the raised arm when the card leaves it.
+  figure::add_one_shot(*c, "Throw", player_throw(), "Throwing", "Idle", 0.0f);
   figure::add_one_shot(*c, "GetSlapped", figure::get_slapped(), "GetSlapped", "Idle", 0.05f);
   c->default_state = "Idle";
   return c;
@@ -90,19 +118,25 @@ ControllerPtr rival_controller() {
 
 Duelist build_player(Scene& s) {
   figure::Style style;
-  style.shirt = {0.12f, 0.5f, 0.42f, 1};
-  style.trousers = {0.12f, 0.4f, 0.36f, 1};
+  style.shirt = {0.12f, 0.55f, 0.46f, 1};
+  style.trousers = {0.12f, 0.55f, 0.46f, 1};
+  style.back_number = true;
+  style.height = kDuellistHeight;
   Duelist d{figure::build(s, "Player", style, player_controller()), nullptr};
   d.figure.root->transform().set_position({0, 0, -1.16f});
   d.figure.root->add_component<game::SlapPlayerEvent>();
   d.hand = &add_hand(s, d.figure);
+  if (d.figure.back_number) d.figure.back_number->text = "456";
   return d;
 }
 
 Duelist build_rival(Scene& s) {
   figure::Style style;
-  style.shirt = {0.12f, 0.12f, 0.16f, 1};
-  style.trousers = {0.12f, 0.12f, 0.16f, 1};
+  style.outfit = figure::Outfit::Suit;
+  style.height = kDuellistHeight;
+  style.shirt = {0.14f, 0.15f, 0.22f, 1};
+  style.trousers = {0.14f, 0.15f, 0.22f, 1};
+  style.hair_color = {0.1f, 0.08f, 0.07f, 1};
   Duelist d{figure::build(s, "Rival", style, rival_controller()), nullptr};
   d.figure.root->transform().set_position({0, 0, 0.78f});
   d.figure.root->transform().set_euler_angles({0, 180, 0});

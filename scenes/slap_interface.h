@@ -20,6 +20,9 @@ struct Interface {
   recess::GameObject* fingerBG = nullptr;
   recess::Image* alphaBG = nullptr;
   recess::GameObject* card = nullptr;
+  recess::GameObject* outcome = nullptr;  // the throw's banner, hidden
+  recess::Text* outcomeText = nullptr;
+  recess::Image* outcomeBack = nullptr;
 };
 
 // "Skip" runs `on_skip`; it starts hidden, below the fade.

@@ -18,6 +18,7 @@
 #include "scenes/scenes.h"
 #include "scenes/slap_figures.h"
 #include "scenes/slap_interface.h"
+#include "scenes/slap_outcome.h"
 #include "scenes/slap_tuning.h"
 #include "scenes/props.h"
 #include "scenes/ui_kit.h"
@@ -34,17 +35,36 @@ void playground(Scene& s) {
   GameObject& floor = make_prop(s, "Floor", Primitive::Cube, {0, -0.5f, 0}, {16, 1, 16},
                            {0.62f, 0.6f, 0.58f, 1});
   floor.set_tag("floor");
+  paint(floor, Pattern::Tiles, {0.52f, 0.5f, 0.49f, 1}, 1.6f);
+  // The yard's concrete lies in a park that runs on to the horizon, so no view finds its edge.
+  paint(make_scenery(s, "Park", Primitive::Plane, {0, -0.02f, 0}, {24, 1, 24}, {0.5f, 0.74f, 0.38f, 1}),
+        Pattern::Grain, {0.42f, 0.64f, 0.3f, 1}, 1.2f);
   floor.add_component<BoxCollider>().friction = slap::kFloorFriction;
   // The chalk circle the duel is played in.
   make_prop(s, "Chalk", Primitive::Disc, {0, 0.001f, -0.1f}, {1.9f, 1, 1.9f}, {0.95f, 0.95f, 0.92f, 1});
   make_prop(s, "ChalkInner", Primitive::Disc, {0, 0.002f, -0.1f}, {1.8f, 1, 1.8f},
        {0.62f, 0.6f, 0.58f, 1});
-  make_prop(s, "Wall", Primitive::Cube, {0, 1.5f, 4.5f}, {14, 3, 0.4f}, {0.95f, 0.6f, 0.45f, 1});
-  make_prop(s, "WallStripe", Primitive::Cube, {0, 0.9f, 4.28f}, {14, 0.25f, 0.05f}, {1, 0.85f, 0.35f, 1});
-  make_prop(s, "Trunk", Primitive::Cylinder, {-2.6f, 1, 3}, {0.3f, 1, 0.3f}, {0.45f, 0.3f, 0.18f, 1});
-  make_prop(s, "Crown", Primitive::Sphere, {-2.6f, 2.4f, 3}, {1.6f, 1.4f, 1.6f}, {0.3f, 0.6f, 0.3f, 1});
-  make_prop(s, "Bench", Primitive::Cube, {2.4f, 0.25f, 2.6f}, {1.6f, 0.1f, 0.5f}, {0.35f, 0.55f, 0.8f, 1});
+  paint(make_prop(s, "Wall", Primitive::Cube, {0, 1.5f, 4.5f}, {14, 3, 0.4f}, {0.95f, 0.6f, 0.45f, 1}),
+        Pattern::Tiles, {0.85f, 0.5f, 0.38f, 1}, 0.8f);
+  make_scenery(s, "WallCap", Primitive::Cube, {0, 3.05f, 4.5f}, {14.2f, 0.14f, 0.55f}, {0.99f, 0.86f, 0.75f, 1});
+  make_prop(s, "WallStripe", Primitive::Cube, {0, 0.4f, 4.28f}, {14, 0.25f, 0.05f}, {1, 0.85f, 0.35f, 1});
+  props::mural(s, "Mural", {{0.8f, 0.7f, 4.27f}, 0, 1, false}, 6, 2.1f);
+  props::tree(s, "Tree", {{-2.8f, 0, 3.2f}, 0, 0.85f});
+  props::bush(s, "Bush", {{-4.2f, 0, 3.6f}, 0, 0.9f}, 1);
+  props::bush(s, "Bush", {{3.9f, 0, 3.7f}, 0, 0.8f}, 2);
+  props::bench(s, "Bench", {{2.5f, 0, 3.4f}, 180}, {0.35f, 0.55f, 0.85f, 1});
+  props::lamp(s, "Lamp", {{4.6f, 0, 3.0f}});
+  props::fence(s, "Fence", {{-7, 0, -3.5f}, 90}, 10, {0.98f, 0.96f, 0.9f, 1});
+  props::fence(s, "Fence", {{7, 0, 6.5f}, -90, 1}, 10, {0.98f, 0.96f, 0.9f, 1});
   make_prop(s, "Ball", Primitive::Sphere, {-1.8f, 0.2f, 1.2f}, {0.4f, 0.4f, 0.4f}, Palette::kPink);
+  make_scenery(s, "BallStripe", Primitive::Sphere, {-1.8f, 0.2f, 1.2f}, {0.41f, 0.12f, 0.41f}, Palette::kWhite);
+  // A hopscotch grid chalked on the ground beside the circle.
+  for (int i = 0; i < 5; ++i) {
+    const Vec3 at{-3.2f, 0.004f, -1.2f + 0.6f * static_cast<float>(i)};
+    make_scenery(s, "Hopscotch", Primitive::Card, at, {0.6f, 0.1f, 0.6f}, {0.95f, 0.95f, 0.92f, 1});
+    make_scenery(s, "HopscotchInside", Primitive::Card, at + Vec3{0, 0.002f, 0}, {0.52f, 0.1f, 0.52f},
+                 {0.62f, 0.6f, 0.58f, 1});
+  }
 }
 
 // A folded paper card: body, rigid body, mesh collider and both contact handlers; the aim
@@ -86,11 +106,19 @@ GameObject& paper_card(Scene& s, const std::string& name, Color face, Vec3 pos, 
   follow.use_gravity = false;
   detector.add_component<game::SlapLetterTrigger>();
 
-  // A star-like emblem on the face and a pale back, so a flip shows.
-  make_prop(s, "Emblem", Primitive::Card, {0, 0.0055f, 0}, {0.55f, 0.2f, 0.55f}, Palette::kWhite, &card);
-  make_prop(s, "EmblemCore", Primitive::Card, {0, 0.0062f, 0}, {0.3f, 0.2f, 0.3f}, face, &card);
-  make_prop(s, "Back", Primitive::Card, {0, -0.0055f, 0}, {0.96f, 0.2f, 0.96f},
-       {0.93f, 0.9f, 0.8f, 1}, &card);
+  // Folded paper: four flaps meet in a lighter diamond on the face, with the creases pressed
+  // darker; the back is the other sheet's paper, creased across.
+  const Color light{std::min(1.0f, face.r * 0.6f + 0.4f), std::min(1.0f, face.g * 0.6f + 0.4f),
+                    std::min(1.0f, face.b * 0.6f + 0.4f), 1};
+  const Color crease{face.r * 0.6f, face.g * 0.6f, face.b * 0.6f, 1};
+  make_scenery(s, "Flap", Primitive::Card, {0, 0.0055f, 0}, {0.7f, 0.2f, 0.7f}, light, &card, {0, 45, 0});
+  make_scenery(s, "Pocket", Primitive::Card, {0, 0.006f, 0}, {0.34f, 0.2f, 0.34f}, face, &card, {0, 45, 0});
+  for (float turn : {45.0f, -45.0f})
+    make_scenery(s, "Crease", Primitive::Card, {0, 0.0065f, 0}, {1.38f, 0.2f, 0.025f}, crease, &card, {0, turn, 0});
+  make_scenery(s, "Back", Primitive::Card, {0, -0.0055f, 0}, {0.96f, 0.2f, 0.96f}, {0.96f, 0.9f, 0.74f, 1}, &card);
+  for (float turn : {0.0f, 90.0f})
+    make_scenery(s, "BackCrease", Primitive::Card, {0, -0.006f, 0}, {0.96f, 0.2f, 0.02f}, {0.8f, 0.72f, 0.55f, 1},
+                 &card, {0, turn, 0});
   card.set_active(false);
   return card;
 }
@@ -126,7 +154,8 @@ GameObject& floor_letter(Scene& s, const std::string& name, const std::string& l
   auto& text = s.create(name + "Label", &mark).add_component<WorldText>();
   text.text = label;
   text.size = 0.06f;
-  text.color = c;
+  // White on the coloured square: the word reads where its own colour would vanish into it.
+  text.color = Palette::kWhite;
   text.game_object().transform().set_local_position({0, 0.3f, 0});
   mark.set_active(false);
   return mark;
@@ -146,6 +175,9 @@ void build_slap_scene(Scene& s) {
   // idle view and the rival, and the rival no longer hides the flying card in the character view.
   GameObject& rig = s.create("CameraRig");
   rig.transform().set_euler_angles({0, -20, 0});
+  // Scaled up by half about the card's spot: every view keeps its aim at the card, from farther
+  // out, so the idle view stands above and behind the player's head instead of in it.
+  rig.transform().set_local_scale({1.5f, 1.5f, 1.5f});
   GameObject& camera = make_camera(s, {0, 3.4f, -4.6f}, {28, 0, 0}, {0.62f, 0.8f, 0.95f, 1});
   camera.transform().set_parent(&rig.transform(), false);
   playground(s);
@@ -172,8 +204,8 @@ void build_slap_scene(Scene& s) {
                            {0.35f, 0.75f, 0.35f, 1});
   make_prop(s, "MoneyBand", Primitive::Card, {0, 0.006f, 0}, {0.2f, 1, 1.02f}, {0.95f, 0.95f, 0.85f, 1}, &money);
   money.set_active(false);
-  GameObject& redFloor = floor_letter(s, "RedFloorLetter", "Red", {0.86f, 0.2f, 0.2f, 1}, {-0.5f, 0.003f, 0.25f});
-  GameObject& blueFloor = floor_letter(s, "BlueFloorLetter", "Blue", {0.16f, 0.36f, 0.86f, 1}, {0.5f, 0.003f, 0.25f});
+  GameObject& redFloor = floor_letter(s, "RedFloorLetter", "Red", {0.86f, 0.2f, 0.2f, 1}, {-0.35f, 0.003f, 0.25f});
+  GameObject& blueFloor = floor_letter(s, "BlueFloorLetter", "Blue", {0.16f, 0.36f, 0.86f, 1}, {0.35f, 0.003f, 0.25f});
 
   GameObject* pivot = nullptr;
   GameObject& meter = strength_meter(s, camera, pivot);
@@ -225,17 +257,24 @@ void build_slap_scene(Scene& s) {
   anims.fingerBG = Ref<GameObject>(ui.fingerBG);
 
   sounds.buttonClick = Ref<AudioSource>(&sound(s, sounds_root, "buttonClick", "click"));
-  sounds.slap = Ref<AudioSource>(&sound(s, sounds_root, "slap", "gunshot"));
+  sounds.slap = Ref<AudioSource>(&sound(s, sounds_root, "slap", "slap"));
   sounds.throwing = Ref<AudioSource>(&sound(s, sounds_root, "throwing", "whoosh"));
-  sounds.getSlap = Ref<AudioSource>(&sound(s, sounds_root, "getSlap", "crack"));
-  sounds.angry = Ref<AudioSource>(&sound(s, sounds_root, "angry", "lose"));
-  sounds.angry2 = Ref<AudioSource>(&sound(s, sounds_root, "angry2", "break"));
+  sounds.getSlap = Ref<AudioSource>(&sound(s, sounds_root, "getSlap", "ouch"));
+  sounds.angry = Ref<AudioSource>(&sound(s, sounds_root, "angry", "grunt"));
+  sounds.angry2 = Ref<AudioSource>(&sound(s, sounds_root, "angry2", "grunt_angry"));
   sounds.win = Ref<AudioSource>(&sound(s, sounds_root, "win", "win"));
   AudioSource& music = sound(s, sounds_root, "inGameMusic", "music");
   music.loop = true;
   music.play_on_awake = true;
   music.volume = 0.5f;
   sounds.inGameMusic = Ref<AudioSource>(&music);
+
+  auto& outcome = ui.canvas->add_component<slap::ThrowOutcome>();
+  outcome.manager = g;
+  outcome.banner = Ref<GameObject>(ui.outcome);
+  outcome.label = Ref<Text>(ui.outcomeText);
+  outcome.back = Ref<Image>(ui.outcomeBack);
+  outcome.music = Ref<AudioSource>(&music);
 }
 
 }  // namespace scenes

@@ -19,7 +19,7 @@ inline constexpr int kPhysicsSubsteps = 25;
 inline constexpr float kCardMass = 0.05f;
 // Paper catches the air: a spinning card slows quickly, so only a clean hit turns it over.
 inline constexpr float kCardAngularDrag = 0.3f;
-inline constexpr float kCardFriction = 0.5f;
+inline constexpr float kCardFriction = 0.6f;
 // Playground grit: a thrown card that skids off the rival's card stops within a metre or two
 // instead of gliding away, and a struck card does not slide out from under the blow.
 inline constexpr float kFloorFriction = 0.65f;

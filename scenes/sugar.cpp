@@ -16,7 +16,9 @@
 #include "scenes/scenes.h"
 #include "scenes/sugar_events.h"
 #include "scenes/sugar_parts.h"
+#include "scenes/shot_views.h"
 #include "scenes/ui_kit.h"
+#include "scenes/figure.h"
 #include "scenes/props.h"
 
 namespace scenes {
@@ -28,7 +30,10 @@ namespace {
 constexpr float kFloor = 3.0f;
 constexpr float kTableTop = kFloor + 0.75f;
 const Vec3 kTinAt{0, kTableTop, -0.2f};
+// The warning overlay: clear between warnings (the colour every reset restores), pulsing up to
+// half red from 2.5 s of one press on.
 const Color kWarning{1, 0.06f, 0.06f, 0.5f};
+const Color kWarningAtRest{kWarning.r, kWarning.g, kWarning.b, 0};
 
 GameObject& marker(Scene& s, const std::string& name, Vec3 pos, Vec3 e) {
   GameObject& o = s.create(name);
@@ -39,7 +44,8 @@ GameObject& marker(Scene& s, const std::string& name, Vec3 pos, Vec3 e) {
 
 void room(Scene& s) {
   make_light(s, {55, -35, 0});
-  make_prop(s, "Floor", Primitive::Plane, {0, kFloor, 0}, {3, 1, 3}, {0.86f, 0.5f, 0.58f, 1});
+  paint(make_prop(s, "Floor", Primitive::Plane, {0, kFloor, 0}, {3, 1, 3}, {0.86f, 0.5f, 0.58f, 1}),
+        Pattern::Tiles, {0.78f, 0.42f, 0.5f, 1}, 0.7f);
   make_prop(s, "BackWall", Primitive::Cube, {0, kFloor + 3, 5}, {14, 6, 0.3f}, {0.3f, 0.62f, 0.62f, 1});
   for (int i = 0; i < 5; ++i)
     make_prop(s, "Stripe", Primitive::Cube, {-4.0f + 2.0f * static_cast<float>(i), kFloor + 3, 4.8f},
@@ -53,6 +59,21 @@ void room(Scene& s) {
            {0.45f, 0.26f, 0.15f, 1});
   make_prop(s, "Stool", Primitive::Cylinder, {0, kFloor + 0.22f, 1.02f}, {0.45f, 0.22f, 0.45f},
        {0.2f, 0.3f, 0.7f, 1});
+  // A cloth over the table with a hem, a painted wall and a few things about the room.
+  paint(make_scenery(s, "Cloth", Primitive::Cube, {0, kTableTop + 0.002f, -0.35f}, {2.0f, 0.004f, 1.8f},
+                     {0.98f, 0.95f, 0.88f, 1}),
+        Pattern::Stripes, {0.98f, 0.72f, 0.74f, 1}, 0.24f);
+  for (float x : {-1.0f, 1.0f})
+    make_scenery(s, "ClothHem", Primitive::Cube, {x * 1.0f, kTableTop - 0.06f, -0.35f}, {0.02f, 0.14f, 1.8f},
+                 {0.95f, 0.4f, 0.45f, 1});
+  make_scenery(s, "ClothHem", Primitive::Cube, {0, kTableTop - 0.06f, -1.25f}, {2.02f, 0.14f, 0.02f},
+               {0.95f, 0.4f, 0.45f, 1});
+  make_scenery(s, "TableEdge", Primitive::Cube, {0, kTableTop - 0.045f, 0.65f}, {2.2f, 0.03f, 0.04f},
+               {0.42f, 0.24f, 0.14f, 1});
+  props::mural(s, "Mural", {{0, kFloor + 0.9f, 4.83f}, 0, 1, false}, 5, 2.6f);
+  props::bush(s, "Plant", {{-3.2f, kFloor, 3.6f}, 0, 0.9f}, 0);
+  props::bush(s, "Plant", {{3.4f, kFloor, 3.4f}, 0, 0.8f}, 2);
+  make_scenery(s, "Rug", Primitive::Cylinder, {0, kFloor + 0.003f, 1.4f}, {3.2f, 0.003f, 2.2f}, {0.98f, 0.78f, 0.35f, 1});
 }
 
 // A lollipop on the table that turns when dragged.
@@ -75,12 +96,12 @@ void guns(Scene& s, GameObject& guard, game::RedManShooting& shooting, game::Rev
   GameObject& arm = *guard.find_child("Hips/ArmR");
   const Color metal{0.16f, 0.16f, 0.18f, 1};
   GameObject& holstered = s.create("Gun1", &hips);
-  holstered.transform().set_local_position({0.27f, -0.05f, 0.02f});
+  holstered.transform().set_local_position({0.3f, 0.06f, 0.04f});
   make_prop(s, "Grip", Primitive::Cube, {0, 0, 0}, {0.05f, 0.12f, 0.08f}, metal, &holstered);
   make_prop(s, "Barrel", Primitive::Cube, {0, -0.1f, 0.02f}, {0.04f, 0.16f, 0.04f}, metal, &holstered);
 
   GameObject& in_hand = s.create("Gun2", &arm);
-  in_hand.transform().set_local_position({0, -0.62f, 0.04f});
+  in_hand.transform().set_local_position({0, -figure::kHandReach, 0.06f});
   make_prop(s, "Grip", Primitive::Cube, {0, 0, 0}, {0.05f, 0.06f, 0.1f}, metal, &in_hand);
   make_prop(s, "Barrel", Primitive::Cube, {0, -0.13f, 0.03f}, {0.04f, 0.2f, 0.04f}, metal, &in_hand);
   GameObject& cyl = s.create("Cylinder", &in_hand);
@@ -151,7 +172,7 @@ void build_sugar(Scene& s) {
 
   // Interface: player count, the clock, prompts and the red warning overlay.
   GameObject& canvas = make_canvas(s, "Canvas");
-  GameObject& overlay = make_image(s, canvas, "RedPanel", {0, 0}, {1080, 1920}, kWarning).game_object();
+  GameObject& overlay = stretch(make_image(s, canvas, "RedPanel", {0, 0}, {1080, 1920}, kWarningAtRest).game_object());
   overlay.get_component<Image>()->raycast_target = false;
   overlay.get_component<Image>()->set_enabled(false);
   auto& overlay_anim = overlay.add_component<Animator>();
@@ -162,18 +183,25 @@ void build_sugar(Scene& s) {
   pulse.image = Ref<Image>(overlay.get_component<Image>());
   pulse.base_alpha = kWarning.a;
 
-  make_image(s, canvas, "TopBar", {0, 880}, {1080, 160}, {0, 0, 0, 0.45f});
-  Text& count = make_text(s, canvas, "PlayerCount", "玩家:55", {-300, 880}, {440, 120}, 64);
-  GameObject& red_line = make_rect(s, canvas, "RedLinePanel", {250, 880}, {480, 140});
+  GameObject& top_bar = make_image(s, canvas, "TopBar", {0, 0}, {1080, 160}, {0, 0, 0, 0.45f}).game_object();
+  pin(top_bar, {0.5f, 1}, {0, -80});
+  top_bar.get_component<UIRect>()->size = {1920, 160};
+  Text& count = make_text(s, canvas, "PlayerCount", "玩家:55", {0, 0}, {440, 120}, 64);
+  pin(count.game_object(), {0, 1}, {250, -80});
+  GameObject& red_line = make_rect(s, canvas, "RedLinePanel", {0, 0}, {480, 140});
+  pin(red_line, {1, 1}, {-290, -80});
   Text& time = make_text(s, red_line, "Time", "01 : 30", {0, 0}, {480, 120}, 80, Palette::kWhite);
   time.bold = true;
   make_image(s, red_line, "RedLine", {0, -66}, {420, 10}, {0.95f, 0.1f, 0.15f, 1});
 
-  Text& choose = make_text(s, canvas, "ChooseACase", "CHOOSE A CASE", {0, 640}, {1000, 140}, 96,
+  Text& choose = make_text(s, canvas, "ChooseACase", "CHOOSE A CASE", {0, 0}, {1000, 140}, 96,
                            Palette::kGold);
+  pin(choose.game_object(), {0.5f, 1}, {0, -330});
   choose.bold = true;
   choose.game_object().set_active(false);
-  GameObject& hold = make_rect(s, canvas, "Hold", {0, -640}, {900, 260});
+  GameObject& hold = make_rect(s, canvas, "Hold", {0, 0}, {900, 260});
+  pin(hold, {0.5f, 0}, {0, 300});
+  make_chip(s, hold, "HoldBack", {0, 0}, {900, 250}, 0.6f);
   make_text(s, hold, "HoldLabel", "HOLD TO TRACE", {0, 40}, {900, 120}, 84, Palette::kWhite).bold = true;
   make_text(s, hold, "HoldHint", "let go before the candy cracks", {0, -60}, {900, 80}, 48,
             Palette::kGold);
@@ -182,7 +210,7 @@ void build_sugar(Scene& s) {
   // Candy tins, all hidden until one is drawn.
   std::vector<Ref<GameObject>> cups;
   for (const sugar::Shape& shape : {sugar::circle(), sugar::triangle(), sugar::star(), sugar::umbrella()}) {
-    sugar::TinSetup setup{kTinAt, &camera, &overlay_anim, kWarning, 15};
+    sugar::TinSetup setup{kTinAt, &camera, &overlay_anim, kWarningAtRest, 15};
     cups.emplace_back(&sugar::build_tin(s, shape, setup));
   }
 
@@ -193,6 +221,17 @@ void build_sugar(Scene& s) {
   // Where the camera goes: over the table for the choice, and facing the players at the end.
   GameObject& cam2 = marker(s, "Camera2", {0, 6.3f, -2.0f}, {49, 0, 0});
   GameObject& cam3 = marker(s, "Camera3", {0.35f, 4.9f, -2.6f}, {10, 5, 0});
+  // The losing view keeps the guard and the player, from the waist up, inside the picture on
+  // any screen; the camera flies there as the guard raises his gun.
+  auto& framed = cam3.add_component<FramedMarker>();
+  framed.camera = Ref<Camera>(camera.get_component<Camera>());
+  framed.euler = {10, 5, 0};
+  framed.margins = {0.08f, 0.08f, 0.12f, 0.08f};
+  framed.minDistance = 2.0f;
+  for (Vec3 o : {Vec3{0, 0.75f, 0}, Vec3{0, 1.95f, 0}, Vec3{-0.45f, 1.2f, 0}, Vec3{0.45f, 1.2f, 0}})
+    framed.frame.points.emplace_back(Ref<Transform>(&people.character->transform()), o);
+  for (Vec3 o : {Vec3{0, 0.75f, 0}, Vec3{0, 2.05f, 0}, Vec3{-0.6f, 1.4f, -0.5f}})
+    framed.frame.points.emplace_back(Ref<Transform>(&people.guard_root->transform()), o);
 
   // The guard: its shooting clip drives the gun, the shot and the character's death.
   auto& shooting = people.guard_root->add_component<game::RedManShooting>();
@@ -243,13 +282,20 @@ void build_sugar(Scene& s) {
   m.Cases = cases;
 
   // Tapping anywhere starts the game.
-  GameObject& tap = make_image(s, canvas, "TapToStart", {0, 0}, {1080, 1920}, {0, 0, 0, 0.15f}).game_object();
+  GameObject& tap = stretch(make_image(s, canvas, "TapToStart", {0, 0}, {1080, 1920}, {0, 0, 0, 0.15f}).game_object());
   Ref<game::CandyGameManager> manager(&m);
   tap.add_component<Button>().add_listener([manager] {
     if (manager) manager->StartGame();
   });
-  make_text(s, tap, "TapLabel", "TAP TO START", {0, -560}, {1000, 160}, 110, Palette::kWhite).bold = true;
+  GameObject& tap_back = make_chip(s, tap, "TapLabelBack", {0, 0}, {860, 190}, 0.55f).game_object();
+  pin(tap_back, {0.5f, 0.2f}, {0, 0});
+  make_text(s, tap_back, "TapLabel", "TAP TO START", {0, 0}, {1000, 160}, 110, Palette::kWhite).bold = true;
   m.TapToStart = Ref<GameObject>(&tap);
+
+  // The interface steps aside for the losing sequence, from the moment the clock is put away.
+  auto& aside = canvas.add_component<HideAfter>();
+  aside.watched = Ref<GameObject>(&red_line);
+  aside.hide = {Ref<GameObject>(&top_bar), Ref<GameObject>(&count.game_object())};
 
   PhysicsWorld& physics = s.system<PhysicsWorld>();
   physics.set_layers_collide(sugar::kNeedleLayer, sugar::kCandyLayer, false);

@@ -1,5 +1,6 @@
 #include "scenes/sugar_events.h"
 
+#include "engine/core/time.h"
 #include "game/candy/needle_controll.h"
 
 #include <algorithm>
@@ -17,7 +18,22 @@ void OverlayPulse::update() {
   image->color.a = base_alpha * (0.55f + 0.45f * std::cos(phase * 6.2831853f));
 }
 
+void CandyCrack::Shake() {
+  if (shaking_ < 0 || !candy) return;
+  shaking_ += recess::Time::delta_time();
+  recess::Transform& t = candy->transform();
+  if (shaking_ >= shakeTime) {
+    t.set_local_position(rest_);
+    shaking_ = -1;
+    return;
+  }
+  const float left = 1.0f - shaking_ / shakeTime;
+  const float w = shaking_ * 70.0f;
+  t.set_local_position(rest_ + recess::Vec3{std::sin(w), 0, std::sin(w * 1.3f + 2)} * shake * left);
+}
+
 void CandyCrack::update() {
+  Shake();
   if (piece_) {
     // The game slides the piece out by position alone, so offsets taken at the crack stay true.
     const recess::Vec3 at = piece_->transform().position();
@@ -30,6 +46,8 @@ void CandyCrack::update() {
   auto* n = needle->get_component<game::NeedleControll>();
   if (!n || !n->GameEnd || !n->SugarPartical) return;
   piece_ = n->SugarPartical;
+  rest_ = candy->transform().local_position();
+  shaking_ = 0;
   const recess::Transform& frame = candy->transform();
   const recess::Vec3 tip = frame.inverse_transform_point(needle->transform().position());
   recess::Vec2 from{tip.x, tip.z};
@@ -48,7 +66,7 @@ void CandyCrack::update() {
   offsets_.clear();
   for (int i = 0; i <= kSteps; ++i) {
     const float r = r0 + (rim - r0) * static_cast<float>(i) / kSteps;
-    const recess::Vec2 p = out * r + across * (0.028f * kJag[i]);
+    const recess::Vec2 p = out * r + across * (0.045f * kJag[i]);
     offsets_.push_back(frame.transform_point({p.x, height, p.y}) - base);
   }
   update();

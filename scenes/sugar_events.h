@@ -18,7 +18,6 @@ namespace scenes {
 class AnimationEvents : public recess::Component {
  public:
   std::map<std::string, std::function<void()>> calls;
-  void update() override {}
   void on_animation_event(const std::string& name) override;
 };
 
@@ -42,9 +41,15 @@ class CandyCrack : public recess::Component {
   recess::Ref<recess::LineRenderer> line;  // world-space, empty until the crack
   float rim = 0.41f;
   float height = 0.016f;  // above the candy's centre plane
+  // At the crack the candy shakes in the tin, so the break is felt as well as seen.
+  float shake = 0.014f;    // metres
+  float shakeTime = 0.45f;  // seconds
   void update() override;
 
  private:
+  void Shake();
+  float shaking_ = -1;
+  recess::Vec3 rest_{0};
   recess::Ref<recess::GameObject> piece_;
   std::vector<recess::Vec3> offsets_;  // from the piece's position, in world metres
 };

@@ -59,18 +59,21 @@ People build_people(Scene& s) {
   People out;
   figure::Style player;
   player.shirt = {0.1f, 0.55f, 0.45f, 1};
-  player.trousers = {0.1f, 0.45f, 0.38f, 1};
+  player.trousers = {0.1f, 0.55f, 0.45f, 1};
+  player.hair_color = {0.08f, 0.07f, 0.07f, 1};
   figure::Figure character = figure::build(s, "Character", player, character_controller());
   character.root->transform().set_position({0, 3, 0.95f});
   character.root->transform().set_euler_angles({0, 180, 0});
   character.animator->apply_root_motion = false;
+  character.face->mood = figure::mood_from_states(*character.animator, {"Dance"}, {"Death"});
   character.animator->set_enabled(false);  // frozen until the game starts
   out.character = character.animator;
 
   figure::Style red;
-  red.shirt = {0.86f, 0.12f, 0.2f, 1};
-  red.trousers = {0.75f, 0.1f, 0.16f, 1};
-  red.skin = {0.1f, 0.1f, 0.12f, 1};  // the mask
+  red.outfit = figure::Outfit::Overalls;
+  red.mask = figure::MaskShape::Triangle;
+  red.shirt = {0.93f, 0.22f, 0.4f, 1};
+  red.trousers = {0.93f, 0.22f, 0.4f, 1};
   red.height = 1.9f;
   figure::Figure guard = figure::build(s, "RedMan", red, guard_controller());
   guard.root->transform().set_position({1.55f, 3, 1.7f});

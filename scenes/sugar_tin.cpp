@@ -35,6 +35,9 @@ constexpr int kMarkers = 40;
 const Color kCaramel{0.93f, 0.66f, 0.28f, 1};
 const Color kGroove{0.45f, 0.24f, 0.08f, 1};
 const Color kTin{0.72f, 0.74f, 0.78f, 1};
+const Color kTinLip{0.55f, 0.57f, 0.62f, 1};
+const Color kBandA{0.95f, 0.35f, 0.45f, 1};
+const Color kBandB{1, 0.85f, 0.4f, 1};
 
 GameObject& mesh(Scene& s, GameObject& parent, const std::string& name, Primitive p, Vec3 pos,
                  Vec3 scale, Color c, Vec3 euler_deg = {0, 0, 0}) {
@@ -185,11 +188,18 @@ GameObject& build_tin(Scene& s, const Shape& sh, const TinSetup& setup) {
     const float a = static_cast<float>(i) * 15.0f;
     const Vec2 at{0.47f * std::sin(a * kPi / 180), 0.47f * std::cos(a * kPi / 180)};
     mesh(s, body, "Wall", Primitive::Cube, plane(at, 0.06f), {0.128f, 0.12f, 0.04f}, kTin, {0, a, 0});
+    // A rolled lip round the top and an enamel band round the outside.
+    mesh(s, body, "Lip", Primitive::Cube, plane(at * 1.02f, 0.122f), {0.13f, 0.016f, 0.05f}, kTinLip, {0, a, 0});
+    mesh(s, body, "Band", Primitive::Cube, plane(at * 1.045f, 0.06f), {0.126f, 0.05f, 0.01f},
+         i % 2 ? kBandA : kBandB, {0, a, 0});
   }
   GameObject& lid = s.create("Lid", &tin);
   lid.transform().set_local_position({0, 0.13f, 0});
   mesh(s, lid, "LidTop", Primitive::Cylinder, {0, 0, 0}, {1.02f, 0.02f, 1.02f}, {0.85f, 0.2f, 0.3f, 1});
   mesh(s, lid, "Knob", Primitive::Sphere, {0, 0.03f, 0}, {0.12f, 0.06f, 0.12f}, {0.98f, 0.78f, 0.2f, 1});
+  mesh(s, lid, "LidRim", Primitive::Cylinder, {0, -0.012f, 0}, {1.07f, 0.018f, 1.07f}, kTinLip);
+  mesh(s, lid, "LidPrint", Primitive::Cylinder, {0, 0.021f, 0}, {0.62f, 0.002f, 0.62f}, {1, 0.9f, 0.55f, 1});
+  mesh(s, lid, "LidPrintCore", Primitive::Cylinder, {0, 0.024f, 0}, {0.4f, 0.002f, 0.4f}, {0.85f, 0.2f, 0.3f, 1});
 
   // The shape, lifted out whole at the end.
   GameObject& shape = s.create("Shape", &candy);
@@ -289,15 +299,20 @@ GameObject& build_tin(Scene& s, const Shape& sh, const TinSetup& setup) {
   tip.add_component<Rigidbody>().is_kinematic = true;
   tip.add_component<SphereCollider>().radius = 0.012f;
   GameObject& shaft = s.create("Shaft", &tip);
-  shaft.transform().set_local_euler_angles({-28, 0, 0});
-  mesh(s, shaft, "Steel", Primitive::Cylinder, {0, 0.17f, 0}, {0.012f, 0.17f, 0.012f}, {0.85f, 0.87f, 0.9f, 1});
-  mesh(s, shaft, "Bead", Primitive::Sphere, {0, 0.35f, 0}, {0.05f, 0.05f, 0.05f}, {0.9f, 0.15f, 0.2f, 1});
+  shaft.transform().set_local_euler_angles({-55, 0, 0});  // leaning well over: long as seen from above
+  // Large enough to follow from above: a long steel shaft, a sharp point and a red head.
+  mesh(s, shaft, "Steel", Primitive::Cylinder, {0, 0.27f, 0}, {0.03f, 0.25f, 0.03f}, {0.82f, 0.85f, 0.9f, 1});
+  mesh(s, shaft, "SteelPoint", Primitive::Sphere, {0, 0.025f, 0}, {0.022f, 0.06f, 0.022f},
+       {0.6f, 0.62f, 0.66f, 1});
+  mesh(s, shaft, "Bead", Primitive::Sphere, {0, 0.54f, 0}, {0.09f, 0.09f, 0.09f}, {0.9f, 0.15f, 0.2f, 1});
 
   GameObject& point = s.create("Point", &tin);
   auto& brush = point.add_component<SurfacePainter>();
   brush.surface = Ref<PaintSurface>(&surface);
-  brush.radius = 0.009f;
-  brush.color = {0.55f, 0.3f, 0.1f, 1};
+  // The traced part of the outline turns pale as the needle scores it, against the dark groove
+  // still ahead.
+  brush.radius = 0.012f;
+  brush.color = {1, 0.96f, 0.8f, 1};
 
   auto& n = tip.add_component<game::NeedleControll>();
   n.RedPanelAnim = Ref<Animator>(setup.warning);
@@ -317,8 +332,8 @@ GameObject& build_tin(Scene& s, const Shape& sh, const TinSetup& setup) {
 
   GameObject& crack_object = s.create("Crack", &candy);
   auto& split = crack_object.add_component<LineRenderer>();
-  split.width = 0.009f;
-  split.color = {0.3f, 0.12f, 0.03f, 1};
+  split.width = 0.022f;
+  split.color = {0.22f, 0.07f, 0.02f, 1};
   auto& crack = crack_object.add_component<CandyCrack>();
   crack.candy = Ref<GameObject>(&candy);
   crack.needle = Ref<GameObject>(&tip);

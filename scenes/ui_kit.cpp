@@ -1,5 +1,7 @@
 #include "scenes/ui_kit.h"
 
+#include <algorithm>
+
 namespace scenes {
 
 using namespace recess;
@@ -11,8 +13,14 @@ GameObject& make_camera(Scene& s, Vec3 position, Vec3 e, Color background, float
   o.transform().set_euler_angles(e);
   Camera& c = o.add_component<Camera>();
   c.background = background;
+  c.background_top = sky_top(background);
   c.field_of_view = fov;
   return o;
+}
+
+Color sky_top(Color horizon) {
+  // Deeper and bluer overhead, as a clear sky is.
+  return {horizon.r * 0.45f, horizon.g * 0.66f, std::min(1.0f, horizon.b * 1.04f + 0.04f), 1};
 }
 
 GameObject& make_light(Scene& s, Vec3 e) {
@@ -55,6 +63,29 @@ Text& make_text(Scene& s, GameObject& parent, const std::string& name, const std
   t.font_size = font_size;
   t.color = color;
   return t;
+}
+
+GameObject& pin(GameObject& o, Vec2 anchor, Vec2 pos) {
+  if (auto* r = o.get_component<UIRect>()) r->anchor = anchor;
+  o.transform().set_local_position({pos.x, pos.y, 0});
+  return o;
+}
+
+GameObject& stretch(GameObject& o) {
+  if (auto* r = o.get_component<UIRect>()) r->stretch = true;
+  return o;
+}
+
+GameObject& fit(GameObject& o) {
+  if (auto* r = o.get_component<UIRect>()) r->fit = true;
+  return o;
+}
+
+Image& make_chip(Scene& s, GameObject& parent, const std::string& name, Vec2 pos, Vec2 size,
+                 float alpha) {
+  Image& chip = make_image(s, parent, name, pos, size, {0.05f, 0.05f, 0.08f, alpha}, "rounded");
+  chip.raycast_target = false;
+  return chip;
 }
 
 Button& make_button(Scene& s, GameObject& parent, const std::string& name, const std::string& label,

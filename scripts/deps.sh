@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the window need, only those missing.
 # Runs apt-get update once, and only when something has to be installed.
+# `deps.sh web` adds what the browser build and its tests need (emscripten, Chromium, the font
+# subsetter, the tools to fetch Bullet's source package); the desktop build goes without them.
 set -euo pipefail
 
 packages=(
@@ -11,6 +13,9 @@ packages=(
   fonts-wqy-microhei fontconfig xvfb xauth
   clang libclang-rt-14-dev
 )
+if [ "${1:-}" = "web" ]; then
+  packages+=(emscripten chromium python3-fonttools dpkg-dev gzip)
+fi
 if [ "${RECESS_DEPS_EXTRA:-}" != "" ]; then
   read -r -a extra <<<"$RECESS_DEPS_EXTRA"
   packages+=("${extra[@]}")

@@ -17,9 +17,12 @@ namespace recess::app {
 // median and 99th-percentile frame times. The "render.quality" setting (RECESS_RENDER_QUALITY,
 // an index or a preset name) picks the starting quality level. The input script and --autoplay
 // play in the window as headless (with --fixed-step, game time advances 1/fps per frame, so a
-// screenshot at a time shows the same moment as a headless dump). Returns the exit status.
+// screenshot at a time shows the same moment as a headless dump). Returns the exit status:
+// kNoDisplayStatus, after one line in the log, when no display can show the window (SDL would
+// otherwise fall back to drawing off screen, an invisible game that never ends).
+inline constexpr int kNoDisplayStatus = 3;
 int run_desktop(const Options& options, const ParsedScript& script = {}, TraceWriter* trace = nullptr);
-// Whether a window can be opened at all (a display server is reachable).
+// Whether a window can be opened at all (a display server is reachable and would show it).
 bool display_available();
 
 }  // namespace recess::app

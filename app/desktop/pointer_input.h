@@ -7,11 +7,10 @@
 // Depends on SDL2's event structs only (no window needed), which keeps it testable.
 #pragma once
 
+#include "engine/input/pointer_queue.h"
 #include "engine/input/input.h"
 
 #include <SDL.h>
-
-#include <deque>
 
 namespace recess::desktop {
 
@@ -20,25 +19,14 @@ class PointerInput {
   // window: the window's size in screen coordinates; drawable: its size in pixels.
   void handle(const SDL_Event& e, Vec2 window, Vec2 drawable);
   // The snapshot for this frame; starts the next one.
-  InputSnapshot take();
-  bool held() const { return held_; }
+  InputSnapshot take() { return queue_.take(); }
+  bool held() const { return queue_.held(); }
 
  private:
-  enum class Kind { Down, Move, Up };
-  struct Pending {
-    Kind kind;
-    Vec2 position;
-  };
-
-  std::deque<Pending> pending_;
-  std::bitset<128> keys_;
-  bool held_ = false;
+  PointerQueue queue_;
   bool touch_active_ = false;
   SDL_FingerID finger_ = 0;
   SDL_TouchID touch_device_ = 0;
-  Vec2 position_{0, 0};
-  Vec2 last_position_{0, 0};
-  bool moved_once_ = false;
 };
 
 }  // namespace recess::desktop

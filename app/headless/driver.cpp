@@ -2,6 +2,7 @@
 
 #include "app/headless/input_feeder.h"
 #include "app/headless/ring_summary.h"
+#include "app/headless/signals.h"
 #include "app/headless/trace_writer.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
@@ -18,9 +19,25 @@
 
 namespace recess::app {
 
+FrameTimes::FrameTimes(double fps, double jitter, std::int32_t seed)
+    : fps_(fps), jitter_(jitter), rng_(seed ^ 0x5f3759df) {}
+
+double FrameTimes::at(std::uint64_t frame) {
+  if (jitter_ <= 0) return static_cast<double>(frame) / fps_;
+  while (next_ <= frame) {
+    if (next_ > 0) {
+      const double u = static_cast<double>(rng_.range(-1.0f, 1.0f));
+      sum_ += (1.0 + jitter_ * u) / fps_;
+    }
+    ++next_;
+  }
+  return sum_;
+}
+
 int run_headless(const Options& options, const ParsedScript& script, TraceWriter& trace) {
   SceneManager& scenes = SceneManager::get();
   FrameLoop loop;
+  loop.set_drawn(false);  // nothing is drawn: a dump settles the scene before reading it
   const double fps = options.fps;
   InputFeeder feeder(script, options.autoplay);
   const std::uint64_t start_loads = scenes.loads();
@@ -29,9 +46,24 @@ int run_headless(const Options& options, const ParsedScript& script, TraceWriter
   RingSummary summary(build_list);
   summary.observe(scenes.loads(), scenes.active_name(), 0);
 
+  // Uneven frames draw from a generator of their own, so the game's draws stay what they would
+  // be; with no jitter the time is frame / fps exactly, never a running sum.
+  FrameTimes times(fps, options.frame_jitter, options.seed.value_or(0));
   double now = 0;
+  int status = 0;
   for (std::uint64_t frame = 0;; ++frame) {
-    now = static_cast<double>(frame) / fps;
+    now = times.at(frame);
+    if (const int s = signals::stop_signal()) {
+      char at[32];
+      std::snprintf(at, sizeof at, "%.3f", now);
+      log::warning(std::string("stopped by ") + signals::name(s) + " at " + at + " s");
+      status = 128 + s;
+      break;
+    }
+    if (trace.failed()) {
+      status = 1;
+      break;
+    }
     if (options.seconds > 0 && now >= options.seconds - 1e-9) break;
     if (options.loads > 0 && scenes.loads() - start_loads >= options.loads) break;
     trace.set_clock(now, frame);
@@ -42,7 +74,10 @@ int run_headless(const Options& options, const ParsedScript& script, TraceWriter
     // Through the hooks, so the ads service sees the driver's time, which runs on under an ad.
     driver_hooks::run_frame(loop, now, in);
     summary.observe(scenes.loads(), scenes.active_name(), now);
-    if (asked.dump && scenes.active()) trace.dump_state(*scenes.active());
+    if (asked.dump && scenes.active()) {
+      scenes.active()->settle();
+      trace.dump_state(*scenes.active());
+    }
     if (asked.quit) break;
   }
   summary.finish(now);
@@ -55,7 +90,8 @@ int run_headless(const Options& options, const ParsedScript& script, TraceWriter
     }
     std::fflush(stdout);
   }
-  return 0;
+  if (trace.failed()) return 1;
+  return status;
 }
 
 }  // namespace recess::app

@@ -1,5 +1,6 @@
 #include "app/headless/input_feeder.h"
 
+#include "engine/core/excerpt.h"
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
@@ -57,8 +58,8 @@ InputFeeder::Requests InputFeeder::feed(double now, InputSnapshot& in) {
         GameObject* o = scene ? scene->find(e.name) : nullptr;
         auto at = o ? ui::screen_center(*scene, *o) : std::nullopt;
         if (!at) {
-          log::error("script line " + std::to_string(e.line) + ": no object or control named '" +
-                     e.name + "' on screen in '" + scenes.active_name() + "'");
+          log::error("script line " + std::to_string(e.line) + ": no object or control named " +
+                     quoted_excerpt(e.name) + " on screen in '" + scenes.active_name() + "'");
           break;
         }
         pointer_.press(in, *at);

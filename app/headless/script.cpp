@@ -1,8 +1,10 @@
 #include "app/headless/script.h"
 
+#include "engine/core/excerpt.h"
+#include "engine/core/number_text.h"
+
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -26,10 +28,7 @@ std::vector<std::string> split_words(std::string_view line) {
 }
 
 bool parse_number(const std::string& s, double& out) {
-  const char* b = s.data();
-  const char* e = s.data() + s.size();
-  auto [p, ec] = std::from_chars(b, e, out);
-  return ec == std::errc() && p == e && std::isfinite(out);
+  return recess::parse_double(s, out) && std::isfinite(out);
 }
 
 // Coordinates are stored as floats: a number past their range would turn into infinity.
@@ -65,18 +64,19 @@ ParsedScript parse_script(std::string_view text) {
     ScriptEvent ev;
     ev.line = number;
     if (!parse_number(w[0], ev.time) || ev.time < 0)
-      return fail("'" + w[0] + "' is not a time in seconds (a number, 0 or more)");
+      return fail(quoted_excerpt(w[0]) + " is not a time in seconds (a number, 0 or more)");
     if (w.size() < 2) return fail("missing the event after the time");
     const std::string& verb = w[1];
     auto want_args = [&](std::size_t n, const char* shape) -> std::optional<ScriptError> {
       if (w.size() != n + 2)
-        return ScriptError{number, "'" + verb + "' takes " + shape};
+        return ScriptError{number, quoted_excerpt(verb) + " takes " + shape};
       return std::nullopt;
     };
     if (verb == "down" || verb == "move" || verb == "up" || verb == "tap") {
       if (auto e = want_args(2, "two coordinates: X Y")) return fail(e->message);
       if (!parse_coordinate(w[2], ev.x) || !parse_coordinate(w[3], ev.y))
-        return fail("'" + verb + "' coordinates must be numbers of pixels, got '" + w[2] + " " + w[3] + "'");
+        return fail(quoted_excerpt(verb) + " coordinates must be numbers of pixels, got " + quoted_excerpt(w[2]) +
+                    " " + quoted_excerpt(w[3]));
       ev.kind = verb == "down"   ? ScriptEvent::Kind::Down
                 : verb == "move" ? ScriptEvent::Kind::Move
                 : verb == "up"   ? ScriptEvent::Kind::Up
@@ -91,14 +91,14 @@ ParsedScript parse_script(std::string_view text) {
     } else if (verb == "key") {
       if (auto e = want_args(1, "one key, a letter or digit")) return fail(e->message);
       if (w[2].size() != 1 || !std::isalnum(static_cast<unsigned char>(w[2][0])))
-        return fail("'key' takes one letter or digit, got '" + w[2] + "'");
+        return fail("'key' takes one letter or digit, got " + quoted_excerpt(w[2]));
       ev.kind = ScriptEvent::Kind::Key;
       ev.name = w[2];
     } else if (verb == "dump" || verb == "quit") {
       if (auto e = want_args(0, "nothing after it")) return fail(e->message);
       ev.kind = verb == "dump" ? ScriptEvent::Kind::Dump : ScriptEvent::Kind::Quit;
     } else {
-      return fail("unknown event '" + verb + "' (expected down, move, up, tap, click, key, dump or quit)");
+      return fail("unknown event " + quoted_excerpt(verb) + " (expected down, move, up, tap, click, key, dump or quit)");
     }
     result.events.push_back(ev);
     if (end >= text.size()) break;

@@ -4,7 +4,9 @@
 #include "engine/core/trace.h"
 #include "engine/ui/ui.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 namespace recess::app {
 
@@ -49,9 +51,15 @@ void TraceWriter::write(const std::string& type, const nlohmann::json& fields) {
   for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
   const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   std::lock_guard lock(mutex_);
-  std::fputs(text.c_str(), out_);
-  std::fputc('\n', out_);
-  std::fflush(out_);
+  if (failed_) return;
+  errno = 0;
+  if (std::fputs(text.c_str(), out_) < 0 || std::fputc('\n', out_) == EOF || std::fflush(out_) != 0) {
+    failed_ = true;
+    // Straight to stderr: through the log it would come back here.
+    std::fprintf(stderr, "recess: --trace: couldn't write %s: %s; stopping the run\n",
+                 path_ == "-" ? "to standard output" : path_.c_str(),
+                 errno ? std::strerror(errno) : "write error");
+  }
 }
 
 void TraceWriter::dump_state(const Scene& scene) { write("state", {{"objects", scene_state(scene)}}); }

@@ -1,12 +1,15 @@
 // The trace: JSON lines, each with "t" (driver seconds, 3 decimals), "frame" and "type", written
 // and flushed one by one, so a run that is killed leaves a readable trace up to that moment.
-// It collects the engine's trace events and log lines (errors as type "error").
+// It collects the engine's trace events and log lines (errors as type "error"). A write that
+// fails (a full disk, a file size limit) is reported once on stderr and marks the trace failed;
+// the drivers then end the run with a non-zero status rather than go on with a trace cut short.
 #pragma once
 
 #include "engine/scene/scene.h"
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -22,6 +25,8 @@ class TraceWriter {
   TraceWriter& operator=(const TraceWriter&) = delete;
 
   bool ok() const { return out_ != nullptr || path_.empty(); }
+  // Whether a write has failed (from then on nothing more is written).
+  bool failed() const { return failed_.load(); }
   void set_clock(double t, std::uint64_t frame) {
     t_ = t;
     frame_ = frame;
@@ -37,6 +42,7 @@ class TraceWriter {
   double t_ = 0;
   std::uint64_t frame_ = 0;
   std::mutex mutex_;
+  std::atomic<bool> failed_{false};
 };
 
 // What a player would see of a scene: every active object with name, tag, world position and

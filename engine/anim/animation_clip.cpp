@@ -4,16 +4,6 @@
 
 namespace recess {
 
-namespace {
-// Part names are a few letters long: comparing them in line beats a call to memcmp per entry.
-bool same_part(const std::string& a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < b.size(); ++i)
-    if (a[i] != b[i]) return false;
-  return true;
-}
-}  // namespace
-
 PartPose& Pose::search(std::string_view part) {
   const std::size_t n = parts.size();
   const std::size_t start = next_ < n ? next_ : 0;

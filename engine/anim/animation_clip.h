@@ -40,17 +40,18 @@ struct Pose {
 
  private:
   // Pose functions name their parts in the same order every frame, so the entry after the last
-  // one found is nearly always the one asked for: that check stays in line.
+  // one found is nearly always the one asked for, or else the last one found again (a part
+  // turned and then moved): those checks stay in line.
+  static bool same_part(const std::string& a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < b.size(); ++i)
+      if (a[i] != b[i]) return false;
+    return true;
+  }
   PartPose& entry(std::string_view part) {
-    if (next_ < parts.size()) {
-      PartPose& e = parts[next_];
-      bool same = e.part.size() == part.size();
-      for (std::size_t i = 0; same && i < part.size(); ++i) same = e.part[i] == part[i];
-      if (same) {
-        ++next_;
-        return e;
-      }
-    }
+    if (next_ < parts.size() && same_part(parts[next_].part, part)) return parts[next_++];
+    if (next_ > 0 && next_ <= parts.size() && same_part(parts[next_ - 1].part, part))
+      return parts[next_ - 1];
     return search(part);
   }
   PartPose& search(std::string_view part);

@@ -64,23 +64,28 @@ bool AnimatorState::loops() const {
 }
 
 AnimatorController& AnimatorController::add_float(const std::string& parameter, float value) {
+  changed();
   parameters.push_back({parameter, ParameterType::Float, value, 0, false});
   return *this;
 }
 AnimatorController& AnimatorController::add_int(const std::string& parameter, int value) {
+  changed();
   parameters.push_back({parameter, ParameterType::Int, 0, value, false});
   return *this;
 }
 AnimatorController& AnimatorController::add_bool(const std::string& parameter, bool value) {
+  changed();
   parameters.push_back({parameter, ParameterType::Bool, 0, 0, value});
   return *this;
 }
 AnimatorController& AnimatorController::add_trigger(const std::string& parameter) {
+  changed();
   parameters.push_back({parameter, ParameterType::Trigger, 0, 0, false});
   return *this;
 }
 
 AnimatorState& AnimatorController::add_state(const std::string& state, ClipPtr clip) {
+  changed();
   states.push_back(AnimatorState{});
   states.back().name = state;
   states.back().clip = std::move(clip);
@@ -88,6 +93,7 @@ AnimatorState& AnimatorController::add_state(const std::string& state, ClipPtr c
 }
 
 Transition& AnimatorController::add_transition(const std::string& from, const std::string& to) {
+  changed();
   for (AnimatorState& s : states)
     if (s.name == from) return s.add_transition(to);
   // A transition from a state that does not exist yet: make the state, so the definition can be
@@ -96,6 +102,7 @@ Transition& AnimatorController::add_transition(const std::string& from, const st
 }
 
 Transition& AnimatorController::add_any_state_transition(const std::string& to) {
+  changed();
   any_state_transitions.push_back(Transition{});
   any_state_transitions.back().destination = to;
   return any_state_transitions.back();

@@ -2,7 +2,9 @@
 // (float, int, bool, trigger) with defaults; states that play one clip or a 1D blend of clips
 // along a float parameter, at a speed optionally multiplied by a float parameter; transitions
 // from one state or from any state, on conditions and/or an exit time, with an optional
-// crossfade. Many animators share one definition; the definition holds no run-time state.
+// crossfade. Many animators share one definition; the definition holds no run-time state, only
+// its compiled form (compiled_controller.h), made once for all of them: finish a definition
+// before an animator takes it.
 // Depends on: anim/animation_clip. Limits: one layer, 1D blends only, no sub-machines.
 #pragma once
 
@@ -13,6 +15,8 @@
 #include <vector>
 
 namespace recess {
+
+class CompiledController;
 
 enum class ParameterType { Float, Int, Bool, Trigger };
 
@@ -95,6 +99,19 @@ class AnimatorController {
   int state_index(const std::string& state) const;  // -1 if there is none
   const AnimatorParameter* find_parameter(const std::string& parameter) const;
   int default_state_index() const;
+
+ private:
+  friend class CompiledController;
+  // The compiled form, made when the first animator takes the definition and dropped by the
+  // builder calls above; a copy of the definition starts without one.
+  struct CompiledCache {
+    CompiledCache() = default;
+    CompiledCache(const CompiledCache&) {}
+    CompiledCache& operator=(const CompiledCache&) { return *this; }
+    std::shared_ptr<const CompiledController> compiled;
+  };
+  void changed() { cache_.compiled.reset(); }
+  mutable CompiledCache cache_;
 };
 
 using ControllerPtr = std::shared_ptr<const AnimatorController>;

@@ -33,6 +33,12 @@ float AudioSource::clip_length(const std::string& clip) {
   if (clip == "win" || clip == "lose") return 2;
   if (clip == "gunshot" || clip == "break" || clip == "crack") return 0.6f;
   if (clip == "click" || clip == "whoosh") return 0.3f;
+  if (clip == "slap" || clip == "ouch") return 0.4f;
+  if (clip == "grunt") return 0.5f;
+  if (clip == "grunt_angry") return 0.7f;
+  if (clip == "search") return 1.5f;
+  if (clip == "clack") return 0.15f;
+  if (clip == "pouch") return 0.35f;
   return 1;
 }
 

@@ -26,6 +26,11 @@ Color Material::get_color(const std::string& property, Color fallback) const {
   return it == colors_.end() ? fallback : it->second;
 }
 
+float Material::get_float(const std::string& property, float fallback) const {
+  const auto it = floats_.find(property);
+  return it == floats_.end() ? fallback : it->second;
+}
+
 MaterialPtr make_material(Color color, const std::string& shader) {
   return std::make_shared<Material>(color, shaders::find(shader));
 }

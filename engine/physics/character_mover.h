@@ -24,8 +24,8 @@ inline bool any(MoverHit flags, MoverHit bit) {
 
 class CharacterMover : public Collider {
  public:
-  float radius = 0.5f;
-  float height = 2.0f;        // end to end, caps included
+  Field<float> radius{this, 0.5f};
+  Field<float> height{this, 2.0f};  // end to end, caps included
   float skin_width = 0.01f;   // gap kept to solids, so the next move starts free
   float slope_limit = 45.0f;  // degrees; steeper contacts count as sides
 

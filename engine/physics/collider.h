@@ -9,6 +9,7 @@
 
 #include "engine/core/math.h"
 #include "engine/fx/mesh_renderer.h"
+#include "engine/physics/setting.h"
 #include "engine/scene/component.h"
 
 #include <cstdint>
@@ -38,16 +39,21 @@ struct Collision {
   Vec3 relative_velocity{0, 0, 0};  // this body's velocity minus the other's, at the contact
 };
 
+// Its settings may change at any time; the world sees the change at the next step (a collider
+// added since the last step is seen by queries at once).
 class Collider : public Component {
  public:
+  template <class T>
+  using Field = Setting<T, Collider>;
+
   // A trigger reports overlaps instead of blocking; switchable at run time.
-  bool is_trigger = false;
+  Field<bool> is_trigger{this, false};
   // Offset of the shape from the object's origin, in the object's local space (scaled).
-  Vec3 center{0, 0, 0};
-  float friction = 0.6f;
-  float bounciness = 0.0f;
+  Field<Vec3> center{this, {0, 0, 0}};
+  Field<float> friction{this, 0.6f};
+  Field<float> bounciness{this, 0.0f};
   // Resistance to rolling, in metres of lever arm: without it a sphere rolls for ever.
-  float rolling_friction = 0.0f;
+  Field<float> rolling_friction{this, 0.0f};
 
   ~Collider() override;
 
@@ -59,34 +65,38 @@ class Collider : public Component {
 
  private:
   friend class physics_detail::World;
+  friend class Rigidbody;
+  template <class, class>
+  friend class Setting;
+  void settings_changed();
   physics_detail::Actor* actor_ = nullptr;
 };
 
 class BoxCollider : public Collider {
  public:
-  Vec3 size{1, 1, 1};
+  Field<Vec3> size{this, {1, 1, 1}};
 };
 
 class SphereCollider : public Collider {
  public:
   SphereCollider() { rolling_friction = 0.002f; }
-  float radius = 0.5f;
+  Field<float> radius{this, 0.5f};
 };
 
 class CapsuleCollider : public Collider {
  public:
   enum class Axis { X, Y, Z };
-  float radius = 0.5f;
-  float height = 2.0f;  // end to end, caps included
-  Axis axis = Axis::Y;
+  Field<float> radius{this, 0.5f};
+  Field<float> height{this, 2.0f};  // end to end, caps included
+  Field<Axis> axis{this, Axis::Y};
 };
 
 // One of the engine's primitive meshes (see MeshRenderer for their sizes) as a collider.
 class MeshCollider : public Collider {
  public:
-  Primitive mesh = Primitive::Cube;
+  Field<Primitive> mesh{this, Primitive::Cube};
   // Convex: the mesh's hull, usable by anything. Not convex: its triangles, for static solids.
-  bool convex = false;
+  Field<bool> convex{this, false};
 };
 
 }  // namespace recess

@@ -13,8 +13,13 @@ physics_detail::World* world_of(const Component& c) {
 }  // namespace
 
 Collider::~Collider() {
+  // Only a collider going away with its object gets here still registered.
   if (actor_)
-    if (auto* w = world_of(*this)) w->remove(*this);
+    if (auto* w = world_of(*this)) w->remove(*this, false);
+}
+
+void Collider::settings_changed() {
+  if (actor_) actor_->dirty = true;
 }
 
 Rigidbody* Collider::attached_rigidbody() const {
@@ -28,6 +33,15 @@ void Collider::on_disable() {
   // Overlaps end here without leave events.
   if (auto* w = world_of(*this)) w->remove(*this);
 }
+
+void Rigidbody::settings_changed() {
+  for (const auto& comp : game_object().components())
+    if (auto* c = dynamic_cast<Collider*>(comp.get())) c->settings_changed();
+}
+
+// Whether the object has a body decides what its colliders are.
+void Rigidbody::on_enable() { settings_changed(); }
+void Rigidbody::on_disable() { settings_changed(); }
 
 void Rigidbody::set_velocity(Vec3 v) {
   velocity_ = v;
@@ -97,7 +111,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::fixed_step(float dt) { impl_->step(dt); }
-void PhysicsWorld::on_object_deactivated(GameObject&) { impl_->forget_inactive(); }
+void PhysicsWorld::on_object_deactivated(GameObject& object) { impl_->forget_inactive(object); }
 
 GameObject* PhysicsWorld::pick(const Ray& ray) {
   auto hit = raycast(ray.origin, ray.direction, kUnbounded, kDefaultRaycastLayers, true);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace recess::physics_detail {
 
@@ -118,12 +119,12 @@ Gap capsule_gap(const Solid& s, Vec3 a, Vec3 b, float r) {
 MoverHit World::move(CharacterMover& m, Vec3 displacement) {
   refresh_fresh();
   Transform& tr = m.transform();
-  const float r = std::max(m.radius, 1e-4f);
+  const float r = std::max(m.radius.get(), 1e-4f);
   const float hs = std::max(0.0f, 0.5f * m.height - r);
   const float skin = std::max(m.skin_width, 0.0f);
   const int layer = m.game_object().layer();
   const float cos_slope = std::cos(glm::radians(std::clamp(m.slope_limit, 0.0f, 90.0f)));
-  Vec3 pos = tr.position() + m.center;
+  Vec3 pos = tr.position() + m.center.get();
 
   const Vec3 ext{r + 2 * skin, hs + r + 2 * skin, r + 2 * skin};
   const Vec3 lo = glm::min(pos, pos + displacement) - ext;
@@ -144,20 +145,28 @@ MoverHit World::move(CharacterMover& m, Vec3 displacement) {
       self->near_revision = tree_revision_;
       self->near_valid = true;
     }
-    scratch_ = self->near;
   } else {
     candidates(lo, hi, scratch_);
   }
-  std::erase_if(scratch_, [&](Actor* a) {
-    return a->desc.trigger || &a->collider->game_object() == &m.game_object() ||
-           !layers_collide(a->desc.layer, layer);
-  });
+  // What the capsule can run into: solids other than itself, on layers that meet its own.
+  auto blocks = [&](const Actor* a) {
+    return !a->desc.trigger && &a->collider->game_object() != &m.game_object() &&
+           layers_collide(a->desc.layer, layer);
+  };
+  if (Actor* self = m.actor_) {
+    scratch_.clear();
+    for (Actor* a : self->near)
+      if (blocks(a)) scratch_.push_back(a);
+  } else {
+    std::erase_if(scratch_, [&](Actor* a) { return !blocks(a); });
+  }
   const Vec3 up_off{0, hs, 0};
   auto gap = [&](const Actor* a, Vec3 p) { return capsule_gap(a->solid, p - up_off, p + up_off, r); };
 
   // The gaps at the start serve both the push out of anything the mover was left inside and
   // the first Newton step of the first slide.
   start_gaps_.clear();
+  const Vec3 start = pos;
   bool pushed = false;
   for (const Actor* a : scratch_) {
     const Gap g = gap(a, pos);
@@ -180,7 +189,12 @@ MoverHit World::move(CharacterMover& m, Vec3 displacement) {
       float t = 0;
       Gap g{};
       for (int k = 0; k < kMaxNewton; ++k) {
-        g = k == 0 && slide == 0 && !pushed ? start_gaps_[i] : gap(a, pos + remaining * t);
+        // A slide that starts where the move did (it met the ground at once) asks the start's
+        // question again: the start's answer serves, bit for bit the same.
+        const Vec3 at = pos + remaining * t;
+        const bool asked = k == 0 && ((slide == 0 && !pushed) ||
+                                      std::memcmp(&at, &start, sizeof(Vec3)) == 0);
+        g = asked ? start_gaps_[i] : gap(a, at);
         const float d = g.d - skin;
         const float approach = -glm::dot(remaining, g.n);
         if (d <= kContactTolerance) {
@@ -209,8 +223,20 @@ MoverHit World::move(CharacterMover& m, Vec3 displacement) {
     const float into = glm::dot(remaining, normal);
     if (into < 0) remaining -= normal * into;
   }
-  tr.set_position(pos - m.center);
+  tr.set_position(pos - m.center.get());
   return flags;
+}
+
+void TrimmedWorld::updateAabbs() {
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* o = m_collisionObjects[i];
+    auto* a = static_cast<Actor*>(o->getUserPointer());
+    if (a && a->desc.kind == Kind::Mover) {
+      if (a->box_fresh) continue;
+      a->box_fresh = true;
+    }
+    if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
+  }
 }
 
 }  // namespace recess::physics_detail

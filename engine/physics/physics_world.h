@@ -2,8 +2,10 @@
 // (`scene.system<PhysicsWorld>()`). Each 0.02 s fixed step it reads moved transforms into the
 // world, steps Bullet (in substeps when thin or small bodies need them), writes dynamic bodies
 // back, and then delivers trigger enter/leave and collision enter events in a fixed order:
-// leaves before enters, each sorted by the colliders' creation order. A handler may destroy or
-// deactivate either object; what it removed receives nothing further.
+// leaves before enters, each sorted by the colliders' creation order. A pair that touched in any
+// substep of the step counts as touching in it, so how many substeps a step takes never decides
+// whether a contact is seen. A handler may destroy or deactivate either object; what it removed
+// receives nothing further.
 // Also: ray casts with layer masks, and the pointer pick for press hooks.
 // Depends on engine/scene; Bullet (pkg-config `bullet`) only inside engine/physics/*.cpp.
 // Limits: the layer matrix applies to pairs that meet after it is set; events go to the

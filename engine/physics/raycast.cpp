@@ -12,9 +12,6 @@ namespace recess::physics_detail {
 
 namespace {
 
-Vec3 to_vec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btVector3 bt(Vec3 v) { return {v.x, v.y, v.z}; }
-
 struct RayFilter {
   std::uint32_t mask;
   bool hit_triggers;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "engine/core/math.h"
+#include "engine/physics/setting.h"
 #include "engine/scene/component.h"
 
 #include <limits>
@@ -28,19 +29,25 @@ enum class ForceMode {
 
 class Rigidbody : public Component {
  public:
-  float mass = 1.0f;
-  bool is_kinematic = false;
-  bool use_gravity = true;
-  float drag = 0.0f;           // fraction of linear velocity lost per second
-  float angular_drag = 0.05f;  // fraction of angular velocity lost per second
+  template <class T>
+  using Field = Setting<T, Rigidbody>;
+
+  Field<float> mass{this, 1.0f};
+  Field<bool> is_kinematic{this, false};
+  Field<bool> use_gravity{this, true};
+  Field<float> drag{this, 0.0f};           // fraction of linear velocity lost per second
+  Field<float> angular_drag{this, 0.05f};  // fraction of angular velocity lost per second
   // Sweeps the body between steps so that a small fast body does not pass through thin walls.
   // Small bodies (under 0.2 m across) are swept whether or not this is set.
-  bool continuous = false;
-  bool freeze_rotation = false;
+  Field<bool> continuous{this, false};
+  Field<bool> freeze_rotation{this, false};
   // How fast torques may spin the body, in degrees per second; unlimited by default. Contacts
   // (rolling) are not capped. A small ball given a large torque otherwise turns the spin into
   // far more speed than the push gave it.
   float max_angular_velocity = std::numeric_limits<float>::infinity();
+
+  void on_enable() override;
+  void on_disable() override;
 
   Vec3 velocity() const { return velocity_; }
   void set_velocity(Vec3 v);
@@ -59,6 +66,10 @@ class Rigidbody : public Component {
 
  private:
   friend class physics_detail::World;
+  template <class, class>
+  friend class Setting;
+  // Tells the colliders of the object that carry or follow this body to look again.
+  void settings_changed();
 
   Vec3 velocity_{0, 0, 0};
   Vec3 angular_velocity_{0, 0, 0};  // degrees per second

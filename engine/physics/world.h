@@ -1,125 +1,58 @@
 // Internal to engine/physics: the Bullet-backed world behind PhysicsWorld. Include only from
 // engine/physics/*.cpp; game code never sees Bullet.
-// One actor per registered collider (or mover), each one Bullet collision object. Static,
-// kinematic and follower actors also sit in a tree of our own that the character movers sweep
-// against with analytic capsule tests, which is far cheaper than Bullet's convex sweeps.
+// Each step: sync_in (actors whose settings changed are described again and rebuilt if need
+// be; moved transforms and body commands go into Bullet), the substeps (with the touching pairs
+// recorded after each), sync_out (dynamic bodies back to their transforms), then the contact
+// events from the pair record. Building lives in actor_build.cpp, syncing in world_sync.cpp,
+// the solver less a row it never uses in contact_solver.h,
+// contact recording and delivery in contact_delivery.cpp, the mover's sweep in mover.cpp.
 #pragma once
 
-#include "engine/physics/character_mover.h"
-#include "engine/physics/collider.h"
+#include "engine/physics/actor.h"
+#include "engine/physics/contact_pairs.h"
+#include "engine/physics/contact_solver.h"
 #include "engine/physics/physics_world.h"
-#include "engine/physics/rigidbody.h"
 
-#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
-#include <BulletCollision/CollisionShapes/btTriangleMesh.h>
-#include <btBulletDynamicsCommon.h>
 
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace recess::physics_detail {
-
-enum class Kind : std::uint8_t { Static, Kinematic, Dynamic, Follower, Mover };
-enum class ShapeType : std::uint8_t { Box, Sphere, Capsule, Mesh, Mover };
-
-// Everything an actor's Bullet object is built from; any change rebuilds it.
-struct Desc {
-  Kind kind = Kind::Static;
-  bool trigger = false;
-  int layer = 0;
-  Vec3 dims{0, 0, 0};
-  Vec3 center{0, 0, 0};
-  Vec3 scale{1, 1, 1};
-  int primitive = 0;
-  int axis = 1;
-  bool convex = false;
-  float mass = 0;
-  bool continuous = false;
-  friend bool operator==(const Desc&, const Desc&) = default;
-};
-
-struct Material {
-  float friction = 0, bounciness = 0, rolling = 0;
-  friend bool operator==(const Material&, const Material&) = default;
-};
-
-// A collider in world space as the mover's analytic tests see it.
-struct Solid {
-  enum class Type : std::uint8_t { Box, Sphere, Capsule } type = Type::Box;
-  Vec3 c{0, 0, 0};
-  Quat q{1, 0, 0, 0};
-  Vec3 half{0, 0, 0};
-  float r = 0;
-  Vec3 a{0, 0, 0}, b{0, 0, 0};  // capsule segment
-};
-
-// Distance from a capsule (segment a-b, radius r) to a solid, less both radii; negative when
-// they interpenetrate. n points from the solid towards the capsule.
-struct Gap {
-  float d;
-  Vec3 n;
-};
-Gap capsule_gap(const Solid& s, Vec3 a, Vec3 b, float r);
-
-struct Actor {
-  Collider* collider = nullptr;
-  CharacterMover* mover = nullptr;
-  Rigidbody* body = nullptr;  // the body this actor carries (dynamic or kinematic primary)
-  Ref<Collider> ref;
-  std::uint64_t id = 0;
-  ShapeType type = ShapeType::Box;
-  Desc desc;
-  Material material;
-  bool built = false;
-
-  std::unique_ptr<btTriangleMesh> triangles;
-  std::unique_ptr<btCollisionShape> child;
-  std::unique_ptr<btCollisionShape> scaled;
-  std::unique_ptr<btCompoundShape> compound;
-  std::unique_ptr<btCollisionObject> object;
-  btRigidBody* rigid = nullptr;
-  btDbvtNode* leaf = nullptr;
-
-  Vec3 pre_velocity{0, 0, 0};  // before this step's contacts changed it
-  Vec3 pos{0, 0, 0};  // the object's world pose as last read or written
-  Quat rot{1, 0, 0, 0};
-  Vec3 kin_from{0, 0, 0}, kin_to{0, 0, 0};
-  Quat kin_from_q{1, 0, 0, 0}, kin_to_q{1, 0, 0, 0};
-  Solid solid;
-  float min_half = 0;  // smallest half extent, metres
-
-  // A mover's last answer from the tree: every leaf meeting the box near_lo..near_hi, valid
-  // while the tree has the revision it had then. Its sweeps and trigger checks share it.
-  std::vector<Actor*> near;
-  Vec3 near_lo{0, 0, 0}, near_hi{0, 0, 0};
-  std::uint64_t near_revision = 0;
-  bool near_valid = false;
-
-  bool has_body() const { return desc.kind != Kind::Static; }
-};
-
-struct Pair {
-  std::uint64_t a = 0, b = 0;  // actor ids, a < b
-  bool trigger = false;
-  Ref<Collider> ca, cb;
-  const btPersistentManifold* manifold = nullptr;  // this step only
-  bool operator<(const Pair& o) const {
-    if (a != o.a) return a < o.a;
-    if (b != o.b) return b < o.b;
-    return trigger < o.trigger;
-  }
-  bool same(const Pair& o) const { return a == o.a && b == o.b && trigger == o.trigger; }
-};
 
 class World;
 
 struct PairFilter : btOverlapFilterCallback {
   const World* world = nullptr;
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+// Bullet's world, less work it would throw away, with every result as Bullet's:
+// - a mover's broadphase box is refreshed only in the substep after it moved or was rebuilt:
+//   movers move between steps, never inside one, and a crowd standing at a red light would
+//   otherwise have every box recomputed every substep;
+// - only bodies with a sweep threshold are looked at for predictive (swept) contacts: for the
+//   others Bullet predicts their motion and then drops it;
+// - damping factors are worked out once per value, and not at all for no damping.
+class TrimmedWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override;
+
+ protected:
+  void createPredictiveContacts(btScalar dt) override;
+  void predictUnconstraintMotion(btScalar dt) override;
+
+ private:
+  // pow(1 - damping, dt) for the last damping and step asked about.
+  struct Damping {
+    btScalar damping = -1, step = -1, value = 1;
+    btScalar factor(btScalar d, btScalar dt);
+  };
+  btAlignedObjectArray<btRigidBody*> swept_;
+  Damping linear_, angular_;
 };
 
 class World {
@@ -130,8 +63,10 @@ class World {
   World& operator=(const World&) = delete;
 
   void add(Collider& c);
-  void remove(Collider& c);
-  void forget_inactive();
+  // Colliders of the same object are told to look again unless the collider is going away
+  // with its object.
+  void remove(Collider& c, bool tell_siblings = true);
+  void forget_inactive(GameObject& object);
   void step(float dt);
   MoverHit move(CharacterMover& m, Vec3 displacement);
 
@@ -146,32 +81,40 @@ class World {
   bool layers_collide(int a, int b) const;
   bool should_pair(const Actor& a, const Actor& b) const;
 
- private:
-  struct Event {
-    bool enter;
-    bool trigger;
-    Ref<Collider> a, b;
-    Collision for_a, for_b;
-  };
+  // The actors of an object's colliders, in creation order.
+  static std::vector<Actor*> actors_on(const GameObject& object);
 
+ private:
+  // Building (actor_build.cpp).
   Desc describe(const Actor& a) const;
+  // The one way an actor follows its collider: described again, rebuilt only if that changed.
+  bool rebuild_if_changed(Actor& a);
   void build(Actor& a);
+  btCollisionShape* build_shape(Actor& a);
+  void build_object(Actor& a, btCollisionShape* shape);
   void unbuild(Actor& a);
-  void place(Actor& a, Vec3 pos, Quat rot);
-  void update_solid(Actor& a);
   void apply_material(Actor& a);
-  int sync_in(float dt);
-  void sync_out();
-  void collect_pairs();
-  void mover_triggers(Actor& mover);
-  std::vector<Event> diff_pairs();
-  Collision make_collision(const Pair& p, bool for_a) const;
-  void deliver(const Event& e, const Ref<Collider>& receiver, const Ref<Collider>& other,
-               const Collision& c);
-  void drop_pairs(std::uint64_t id);
+  void update_solid(Actor& a);
   // Builders set a collider's fields after adding it; queries before the first step must see them.
   void refresh_fresh();
-  void refresh(Actor& a);
+
+  // Syncing (world_sync.cpp).
+  int sync_in();
+  void sync_dynamic(Actor& a, bool settings_changed);
+  void place(Actor& a, Vec3 pos, Quat rot);
+  void drive_substep(float sub, float fraction);
+  void rest_kinematic();
+  void sync_out();
+
+  // Contacts (contact_delivery.cpp).
+  // Records the pairs touching after a substep; movers' triggers are checked once per step.
+  void record_touching();
+  void mover_triggers(Actor& mover);
+  void deliver_events();
+  Collision make_collision(const PairEvent& e, bool for_a) const;
+  void deliver(const PairEvent& e, const Ref<Collider>& receiver, const Ref<Collider>& other,
+               const Collision& c);
+
   void candidates(Vec3 lo, Vec3 hi, std::vector<Actor*>& out);
 
   Scene& scene_;
@@ -180,18 +123,17 @@ class World {
   btSphereBoxCollisionAlgorithm::CreateFunc box_sphere_;
   btCollisionDispatcher dispatcher_;
   btDbvtBroadphase broadphase_;
-  btSequentialImpulseConstraintSolver solver_;
-  btDiscreteDynamicsWorld world_;
+  ContactSolver solver_;
+  TrimmedWorld world_;
   PairFilter filter_;
   btDbvt solids_;
   // Bumped whenever a leaf of solids_ is added, moved or removed, or a solid changes shape:
   // what a mover kept from the tree holds only while it stands.
   std::uint64_t tree_revision_ = 1;
   std::array<std::uint32_t, 32> layer_masks_;
-  std::vector<std::unique_ptr<Actor>> actors_;
+  std::vector<std::unique_ptr<Actor>> actors_;  // in creation order
   std::uint64_t next_id_ = 1;
-  std::vector<Pair> pairs_;
-  std::vector<Pair> current_;
+  ContactPairs contacts_;
   std::vector<Actor*> scratch_;
   std::vector<Gap> start_gaps_;
   std::vector<Ref<Collider>> fresh_;

@@ -5,14 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 namespace recess {
 
@@ -20,47 +13,7 @@ namespace {
 constexpr const char* kFormat = "recess-prefs";
 constexpr int kVersion = 1;
 
-bool write_all(int fd, std::string_view text) {
-  const char* p = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
 }  // namespace
-
-bool write_file_atomically(const std::filesystem::path& file, std::string_view text) {
-  std::error_code ec;
-  const auto dir = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
-  std::filesystem::create_directories(dir, ec);
-  const std::string tmp = file.string() + ".tmp";
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    log::error("couldn't write " + tmp + ": " + std::strerror(errno));
-    return false;
-  }
-  const bool ok = write_all(fd, text) && ::fsync(fd) == 0;
-  const int saved = errno;
-  ::close(fd);
-  if (!ok || ::rename(tmp.c_str(), file.c_str()) != 0) {
-    log::error("couldn't write " + file.string() + ": " + std::strerror(ok ? errno : saved));
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
-  return true;
-}
 
 PrefStore::PrefStore(std::filesystem::path file) : file_(std::move(file)) {
   if (!file_.empty()) load();
@@ -111,23 +64,39 @@ std::string PrefStore::serialize(const std::map<std::string, Value>& values) {
 }
 
 void PrefStore::load() {
-  std::error_code ec;
-  if (!std::filesystem::exists(file_, ec)) return;
-  std::ifstream in(file_, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  if (auto parsed = parse(ss.str())) {
-    values_ = std::move(*parsed);
+  files::remove_stale_temporaries(file_);
+  const auto read = files::read_outside_file(file_, files::kStoreLimit);
+  if (read.status == files::FileText::Status::Missing) return;
+  if (read.read()) {
+    if (auto parsed = parse(read.text)) {
+      values_ = std::move(*parsed);
+      return;
+    }
+  }
+  if (read.read() || read.status == files::FileText::Status::TooLarge) {
+    std::string problem;
+    const auto aside = files::set_aside(file_, &problem);
+    const std::string what = read.read() ? "is not a preference file" : read.problem;
+    if (aside) {
+      log::error("preference file " + file_.string() + " " + what + "; kept it as " +
+                 aside->filename().string() + " and started with empty preferences");
+    } else {
+      // Left where it is, it must not be written over either.
+      writable_ = false;
+      log::error("preference file " + file_.string() + " " + what + " and could not be set aside (" +
+                 problem + "); playing with empty preferences, not saved");
+    }
     return;
   }
-  const auto aside = std::filesystem::path(file_.string() + ".corrupt");
-  std::filesystem::rename(file_, aside, ec);
-  log::error("preference file " + file_.string() + " could not be read; kept it as " +
-             aside.filename().string() + " and started with empty preferences");
+  // Not a file, or one this process may not read: nothing was read, so nothing is judged bad
+  // or moved, and the progress of this run is not saved over it.
+  writable_ = false;
+  log::error("preference file " + file_.string() + " " + read.problem +
+             "; left it as it is and playing with empty preferences, not saved");
 }
 
 void PrefStore::save() {
-  if (!file_.empty()) write_file_atomically(file_, serialize(values_));
+  if (!file_.empty() && writable_) write_file_atomically(file_, serialize(values_));
 }
 
 std::string PrefStore::get_string(const std::string& key, const std::string& fallback) const {

@@ -1,9 +1,14 @@
 // The preference store: strings and integers per key, each read naming its default. It lives
 // in the data folder as a JSON file written through on every set (write to a temporary file,
 // fsync, rename, fsync the folder), so a crash at any moment leaves the old file or the new one,
-// never a broken one. A file that cannot be read is set aside with a ".corrupt" suffix, logged in
-// one line, and the store starts empty. A documented singleton, opened by the app.
+// never a broken one (engine/core/file_io). A file that was read and is not a store is set aside
+// with a ".corrupt" suffix (numbered when one is there already), logged in one line, and the
+// store starts empty. One that cannot be read at all (no permission, a folder, a device) is left
+// as it is, logged, and not written over: the store starts empty and keeps this run's values in
+// memory only. A documented singleton, opened by the app.
 #pragma once
+
+#include "engine/core/file_io.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -45,11 +50,8 @@ class PrefStore {
   void save();
   std::filesystem::path file_;
   std::map<std::string, Value> values_;
+  bool writable_ = true;
 };
-
-// Writes `text` to `file` atomically: temporary file, fsync, rename, fsync of the folder.
-// Returns false (and logs) on failure, leaving the old file in place.
-bool write_file_atomically(const std::filesystem::path& file, std::string_view text);
 
 namespace prefs {
 PrefStore& store();

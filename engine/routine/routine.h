@@ -13,7 +13,10 @@
 // (g++ 12 mishandles temporaries that live across a suspension).
 #pragma once
 
-#include <coroutine>
+#include "engine/routine/coroutine_support.h"
+#include "engine/routine/frame_pool.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -50,6 +53,13 @@ class Routine {
     RoutineScheduler* scheduler = nullptr;
     std::uint32_t slot = 0;
     std::exception_ptr error;
+
+    // Frames come from the routine frame pool: starting a routine allocates nothing once one of
+    // its size has ended.
+    static void* operator new(std::size_t bytes) { return routine_frames::allocate(bytes); }
+    static void operator delete(void* frame, std::size_t bytes) noexcept {
+      routine_frames::release(frame, bytes);
+    }
 
     Routine get_return_object() { return Routine(handle_type::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

@@ -87,6 +87,7 @@ std::uint32_t RoutineScheduler::allocate(Routine::handle_type coro, const Compon
   e.generation = gen;
   e.coro = coro;
   e.owner = &owner;
+  owner.had_routines_ = true;
   e.owner_ref = Ref<Component>(const_cast<Component*>(&owner));
   e.state = State::Running;
   order_.push_back(slot);
@@ -111,14 +112,13 @@ RoutineHandle RoutineScheduler::handle_of(std::uint32_t slot) const {
 std::size_t RoutineScheduler::live_count() const {
   std::size_t n = 0;
   for (std::size_t slot = 1; slot < entries_.size(); ++slot)
-    n += entries_[slot].state != State::Free && entries_[slot].state != State::Done ? 1 : 0;
+    n += entries_[slot].state != State::Free ? 1 : 0;
   return n;
 }
 
 bool RoutineScheduler::running(const RoutineHandle& h) const {
   return h.scheduler == this && h.slot != 0 && h.slot < entries_.size() &&
-         entries_[h.slot].generation == h.generation && entries_[h.slot].state != State::Free &&
-         entries_[h.slot].state != State::Done;
+         entries_[h.slot].generation == h.generation && entries_[h.slot].state != State::Free;
 }
 
 void RoutineScheduler::run(std::uint32_t slot) {
@@ -192,9 +192,10 @@ void RoutineScheduler::stop(const RoutineHandle& h) {
 }
 
 void RoutineScheduler::stop_owner(const Component& owner) {
+  if (!owner.had_routines_) return;
   for (std::uint32_t slot = 1; slot < entries_.size(); ++slot) {
     Entry& e = entries_[slot];
-    if (e.state != State::Free && e.state != State::Done && e.owner == &owner)
+    if (e.state != State::Free && e.owner == &owner)
       stop(handle_of(slot));
   }
 }

@@ -30,7 +30,7 @@ class RoutineScheduler {
 
  private:
   friend struct Routine::promise_type;
-  enum class State : std::uint8_t { Free, Running, WaitTime, WaitFrame, WaitChild, Done };
+  enum class State : std::uint8_t { Free, Running, WaitTime, WaitFrame, WaitChild };
 
   struct Entry {
     Routine::handle_type coro;

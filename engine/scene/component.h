@@ -78,6 +78,7 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class Scene;
+  friend class RoutineScheduler;
 
   GameObject* object_ = nullptr;
   bool enabled_ = true;
@@ -87,6 +88,9 @@ class Component : public Object {
   bool wants_update_ = true;
   bool wants_fixed_update_ = true;
   bool wants_animator_move_ = true;
+  // Set when a routine of this component is first started: switching a crowd's meshes on and off
+  // then skips the scheduler's scan of every routine for ones they never had.
+  mutable bool had_routines_ = false;
   mutable std::string type_name_;
 };
 

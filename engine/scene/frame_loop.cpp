@@ -75,6 +75,7 @@ void FrameLoop::frame(double now, const InputSnapshot& input) {
       scene->run_updates();
       scene->routines().resume_due();
       scene->tweens().advance(dt);
+      if (drawn_) scene->settle();
       scene->collect_garbage();
     }
   } else {

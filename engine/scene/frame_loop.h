@@ -8,7 +8,7 @@
 //   (4) start hooks due
 //   (5) per-frame hooks of enabled components on active objects, in creation order
 //   (6) timed routines whose waits are over
-//   (7) tweens and delayed calls, by dt
+//   (7) tweens and delayed calls, by dt; then, in a frame a view draws, the scene is settled
 //   (8) a requested scene load: finish the frame, destroy the scene, build the new one
 //
 // While paused (focus lost, an ad on screen, the pause panel) only (1) and (8) run: buttons still
@@ -41,6 +41,11 @@ class FrameLoop {
   bool paused_by(PauseReason r) const { return (pause_ & r) != 0; }
   // Starts game time from zero at driver time `now`.
   void reset(double now);
+  // Whether a view draws the scene after each frame (the window, the browser: the default). The
+  // loop then settles the scene (Scene::settle) at the end of every frame; a headless run,
+  // which draws nothing, leaves that to whoever reads the scene.
+  void set_drawn(bool drawn) { drawn_ = drawn; }
+  bool drawn() const { return drawn_; }
 
   // Hook for systems the engine itself does not know (the ads overlay): runs in step (1).
   using InputFilter = bool (*)(void* user, const InputSnapshot&);
@@ -54,6 +59,7 @@ class FrameLoop {
   bool started_ = false;
   double physics_accumulator_ = 0;
   std::uint32_t pause_ = 0;
+  bool drawn_ = true;
   InputFilter filter_ = nullptr;
   void* filter_user_ = nullptr;
 };

@@ -19,13 +19,11 @@ void GameObject::attach(std::unique_ptr<Component> c) {
 
 void GameObject::set_active(bool active) {
   if (destroyed_ || active_self_ == active) return;
-  const bool was = active_in_hierarchy_;
   active_self_ = active;
-  on_hierarchy_changed(was);
+  on_hierarchy_changed();
 }
 
-void GameObject::on_hierarchy_changed(bool was_active) {
-  (void)was_active;
+void GameObject::on_hierarchy_changed() {
   if (destroyed_) return;
   const Transform* p = transform_.parent();
   refresh_active(p ? p->game_object().active_in_hierarchy() : true);

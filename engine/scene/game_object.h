@@ -59,7 +59,7 @@ class GameObject final : public Object {
   friend class Scene;
   friend class Transform;
   void attach(std::unique_ptr<Component> c);
-  void on_hierarchy_changed(bool was_active);
+  void on_hierarchy_changed();
   void refresh_active(bool parent_active);
   template <class T>
   void collect_in_children(std::vector<T*>& out, bool include_inactive, bool first_only) const;

@@ -1,5 +1,6 @@
 #include "engine/scene/scene.h"
 
+#include "engine/scene/camera.h"
 #include "engine/tween/tween.h"
 
 #include <algorithm>
@@ -64,6 +65,7 @@ void Scene::register_component(Component& c) {
   components_.push_back(&c);
   update_list_.push_back(&c);
   fixed_list_.push_back(&c);
+  if (auto* camera = dynamic_cast<Camera*>(&c)) cameras_.push_back(camera);
   ++registrations_;
 }
 
@@ -176,6 +178,10 @@ GameObject* Scene::find_any(std::string_view name) const {
   return nullptr;
 }
 
+void Scene::settle() {
+  for (auto& s : systems_) s->settle();
+}
+
 void Scene::run_fixed_updates() {
   const std::size_t n = fixed_list_.size();
   bool dropped = false;
@@ -223,6 +229,7 @@ void Scene::collect_garbage() {
   std::erase_if(components_, [](Component* c) { return c->destroyed_; });
   std::erase_if(update_list_, [](Component* c) { return c->destroyed_; });
   std::erase_if(fixed_list_, [](Component* c) { return c->destroyed_; });
+  std::erase_if(cameras_, [](Camera* c) { return c->destroyed_; });
   std::erase_if(to_start_, [](Component* c) { return c->destroyed_; });
   std::erase_if(pending_activation_, [](Component* c) { return c->destroyed_; });
   for (auto& o : objects_)

@@ -14,6 +14,7 @@
 namespace recess {
 
 class TweenManager;
+class Camera;
 struct Ray {
   Vec3 origin;
   Vec3 direction;
@@ -30,6 +31,9 @@ class SceneSystem {
   virtual void on_object_deactivated(GameObject& object) { (void)object; }
   // The first object a pointer ray meets, for press hooks; nothing by default.
   virtual GameObject* pick(const Ray& ray) { (void)ray; return nullptr; }
+  // Writes out what the system put off until someone reads the scene (figures' poses): see
+  // Scene::settle.
+  virtual void settle() {}
 };
 
 // A stored object that is copied into a scene: a function that builds the copy under a parent.
@@ -71,6 +75,9 @@ class Scene {
   GameObject* find_any(std::string_view name) const;
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
   const std::vector<Component*>& components() const { return components_; }
+  // Every camera component of the scene, in creation order, enabled or not (the active one is
+  // asked for by faces and labels every frame: a scan of all components would be most of it).
+  const std::vector<Camera*>& cameras() const { return cameras_; }
 
   RoutineScheduler& routines() { return routines_; }
   TweenManager& tweens() { return *tweens_; }
@@ -86,6 +93,12 @@ class Scene {
   // out a whole scene (or a template copy) before any component looks for another.
   void begin_build() { ++building_; }
   void end_build();
+
+  // Writes out work put off until the scene is read (figures whose poses only a view needs), so
+  // that every transform reads as of the frame just run. The frame loop settles at the end of
+  // every frame a view draws; headless, whoever reads the whole scene (a state dump, a click at
+  // an object) settles first.
+  void settle();
 
   // Frame phases (see FrameLoop).
   void run_fixed_updates();
@@ -116,11 +129,13 @@ class Scene {
   std::vector<Component*> components_;
   std::vector<Component*> update_list_;  // creation order; those known to want per-frame hooks
   std::vector<Component*> fixed_list_;   // likewise for physics-step hooks
+  std::vector<Camera*> cameras_;
   std::vector<Component*> pending_activation_;
   std::vector<Component*> to_start_;
   std::vector<Component*> scratch_;
   std::vector<std::unique_ptr<SceneSystem>> systems_;
   std::vector<std::type_index> system_types_;
+  std::vector<const std::type_info*> system_type_ids_;
   RoutineScheduler routines_;
   std::unique_ptr<TweenManager> tweens_;
   mutable std::vector<std::pair<std::type_index, std::uint64_t>> absent_types_;
@@ -163,11 +178,16 @@ T& Scene::system() {
   if (T* s = find_system<T>()) return *s;
   systems_.push_back(std::make_unique<T>(*this));
   system_types_.emplace_back(typeid(T));
+  system_type_ids_.push_back(&typeid(T));
   return static_cast<T&>(*systems_.back());
 }
 
 template <class T>
 T* Scene::find_system() const {
+  // Asked by every runner every frame: the type's own record first, and only then by name (two
+  // records of one type can exist across shared libraries).
+  for (std::size_t i = 0; i < systems_.size(); ++i)
+    if (system_type_ids_[i] == &typeid(T)) return static_cast<T*>(systems_[i].get());
   for (std::size_t i = 0; i < systems_.size(); ++i)
     if (system_types_[i] == std::type_index(typeid(T))) return static_cast<T*>(systems_[i].get());
   return nullptr;

@@ -113,7 +113,6 @@ void Transform::set_parent(Transform* parent, bool keep_world) {
   const Vec3 wp = position();
   const Quat wr = rotation();
   const Vec3 ws = lossy_scale();
-  const bool was_active = owner_->active_in_hierarchy();
   detach_from_parent();
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
@@ -125,7 +124,7 @@ void Transform::set_parent(Transform* parent, bool keep_world) {
                          ps.z != 0 ? ws.z / ps.z : ws.z});
   }
   touch();
-  owner_->on_hierarchy_changed(was_active);
+  owner_->on_hierarchy_changed();
 }
 
 }  // namespace recess

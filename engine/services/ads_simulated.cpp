@@ -2,10 +2,11 @@
 
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/core/number_text.h"
 #include "engine/services/ads_overlay.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cmath>
 
 namespace recess::ads {
 
@@ -19,11 +20,7 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
-bool number(std::string_view text, double& out) {
-  const auto* end = text.data() + text.size();
-  auto [p, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && p == end;
-}
+bool number(std::string_view text, double& out) { return parse_double(text, out) && std::isfinite(out); }
 
 }  // namespace
 
@@ -64,7 +61,8 @@ std::optional<SimulatedConfig> SimulatedConfig::parse(std::string_view spec, std
 }
 
 SimulatedAds::SimulatedAds(SimulatedConfig config)
-    : config_(config), fill_draws_(config.seed), thread_([this] { worker(); }) {
+    : config_(config), fill_draws_(config.seed) {
+  if (config_.own_thread) thread_ = std::thread([this] { worker(); });
   driver_hooks::add(this);
 }
 
@@ -75,7 +73,7 @@ SimulatedAds::~SimulatedAds() {
     quit_ = true;
   }
   wake_.notify_all();
-  thread_.join();
+  if (thread_.joinable()) thread_.join();
 }
 
 void SimulatedAds::post(double due, std::function<void()> run) {
@@ -155,9 +153,13 @@ void SimulatedAds::before_frame(FrameLoop& loop, double driver_now) {
   {
     std::unique_lock lock(mutex_);
     now_ = driver_now;
-    const std::uint64_t round = ++round_;
-    wake_.notify_all();
-    done_.wait(lock, [&] { return finished_round_ == round; });
+    if (config_.own_thread) {
+      const std::uint64_t round = ++round_;
+      wake_.notify_all();
+      done_.wait(lock, [&] { return finished_round_ == round; });
+    } else {
+      run_due_jobs(lock);
+    }
   }
   tick_overlay(driver_now);
   loop.set_paused(FrameLoop::kAd, showing());
@@ -193,21 +195,25 @@ void SimulatedAds::worker() {
     wake_.wait(lock, [&] { return quit_ || round_ != seen; });
     if (quit_) return;
     seen = round_;
-    for (;;) {
-      auto due = jobs_.end();
-      for (auto it = jobs_.begin(); it != jobs_.end(); ++it)
-        if (it->due <= now_ + kEpsilon &&
-            (due == jobs_.end() || it->due < due->due || (it->due == due->due && it->order < due->order)))
-          due = it;
-      if (due == jobs_.end()) break;
-      std::function<void()> run = std::move(due->run);
-      jobs_.erase(due);
-      lock.unlock();
-      run();
-      lock.lock();
-    }
+    run_due_jobs(lock);
     finished_round_ = seen;
     done_.notify_all();
+  }
+}
+
+void SimulatedAds::run_due_jobs(std::unique_lock<std::mutex>& lock) {
+  for (;;) {
+    auto due = jobs_.end();
+    for (auto it = jobs_.begin(); it != jobs_.end(); ++it)
+      if (it->due <= now_ + kEpsilon &&
+          (due == jobs_.end() || it->due < due->due || (it->due == due->due && it->order < due->order)))
+        due = it;
+    if (due == jobs_.end()) break;
+    std::function<void()> run = std::move(due->run);
+    jobs_.erase(due);
+    lock.unlock();
+    run();
+    lock.lock();
   }
 }
 

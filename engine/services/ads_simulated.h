@@ -7,7 +7,9 @@
 //
 // Its events are raised on a thread of its own. That thread works in lock-step with the frames:
 // before each frame (a driver hook) it is given the driver's time and raises every event due by
-// then while the main thread waits, so a run with the same inputs replays the same.
+// then while the main thread waits, so a run with the same inputs replays the same. Where there
+// are no threads (the browser page), `own_thread = false` raises the same events in the same
+// order on the main thread, in the same place of the frame, through the same queue.
 //
 // Spec (--ads): comma-separated words: "off" (nothing ever loads), "fill=F" (share of loads
 // that fill, 0..1), "delay=S" (seconds until a load completes), "fail" (every load fails),
@@ -39,6 +41,7 @@ struct SimulatedConfig {
   bool fail = false;
   std::uint32_t seed = 1;
   bool auto_close = false;
+  bool own_thread = true;
   // Nothing, and the reason in `error`, for a malformed spec.
   static std::optional<SimulatedConfig> parse(std::string_view spec, std::string* error = nullptr);
 };
@@ -66,6 +69,8 @@ class SimulatedAds final : public AdsService, public DriverHook {
   };
   void post(double due, std::function<void()> run);
   void worker();
+  // Runs every job due by now_, soonest first; `lock` holds mutex_ and is released around each job.
+  void run_due_jobs(std::unique_lock<std::mutex>& lock);
   void tick_overlay(double now);
   static bool filter(void* self, const InputSnapshot& input);
 

@@ -1,14 +1,20 @@
 // The persistent data folder: --data-dir, else $RECESS_DATA_DIR, else $XDG_DATA_HOME/recess,
-// else ~/.local/share/recess. Resolved once by the app.
+// else ~/.local/share/recess. A relative $XDG_DATA_HOME is ignored, as the XDG rules say. With
+// none of these there is no data folder: the app refuses to start rather than guess one under
+// the working folder. Resolved once by the app.
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace recess::data_folder {
 
-// Resolves the folder from an explicit choice (empty for none) and the environment.
-std::filesystem::path resolve(const std::string& explicit_dir);
+// Resolves the folder from an explicit choice (empty for none) and the environment; nothing
+// when neither names one.
+std::optional<std::filesystem::path> resolve(const std::string& explicit_dir);
+// Why resolve gave nothing, as a line for the player.
+std::string missing_reason();
 const std::filesystem::path& path();
 void set(const std::filesystem::path& folder);
 

@@ -4,7 +4,11 @@
 //
 // FileNotifications is the desktop's: it keeps the pending notifications in a JSON file in the
 // data folder (written atomically, so a crash leaves the old list or the new one), which
-// `recess notifications` lists. Nothing pops up on the desktop; the file is the schedule.
+// `recess notifications` lists. Nothing pops up on the desktop; the file is the schedule. A file
+// that was read and is not a schedule is set aside (".corrupt", numbered when taken) and the
+// service starts with none pending; one that cannot be read is left alone and not written over.
+// Fire times are local date-times with four-digit years: a notification due after
+// 9999-12-31T23:59:59 is refused (and logged) rather than written where it cannot be read back.
 // A documented singleton: notifications::service() is the installed one; with none installed it
 // is an in-memory one. Main thread only.
 #pragma once
@@ -16,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace recess::notifications {
@@ -34,6 +39,7 @@ struct Channel {
   bool enable_vibration = false;
   std::vector<long> vibration_pattern;
   LockScreenVisibility lock_screen_visibility = LockScreenVisibility::Private;
+  friend bool operator==(const Channel&, const Channel&) = default;
 };
 
 struct Notification {
@@ -48,13 +54,26 @@ struct Notification {
   std::string sort_key;
   std::string intent_data;
   bool show_timestamp = false;
+  friend bool operator==(const Notification&, const Notification&) = default;
 };
 
 struct Pending {
   int id = 0;
   std::string channel;
   Notification notification;
+  friend bool operator==(const Pending&, const Pending&) = default;
 };
+
+// What a schedule file holds.
+struct FileContents {
+  std::map<std::string, Channel> channels;
+  std::vector<Pending> pending;
+};
+
+// The last year a fire time may fall in, and the longest repeat interval a file may hold.
+inline constexpr int kLastYear = 9999;
+inline constexpr double kLongestRepeatSeconds = 10.0 * 366 * 24 * 3600;
+bool can_schedule_at(const LocalDateTime& t);
 
 class NotificationService {
  public:
@@ -63,7 +82,7 @@ class NotificationService {
   virtual void cancel_all() = 0;
   virtual void register_channel(const Channel& channel) = 0;
   // Schedules `n` on a registered channel; returns its identifier, or -1 (and logs) when the
-  // channel is unknown. Traced.
+  // channel is unknown or the fire time is past what a schedule holds. Traced.
   int send(const Notification& n, const std::string& channel_id);
   virtual std::vector<Pending> pending() const = 0;
   virtual std::optional<Channel> channel(const std::string& id) const = 0;
@@ -83,25 +102,31 @@ class MemoryNotifications : public NotificationService {
  protected:
   int schedule(const Notification& n, const std::string& channel_id) override;
   virtual void changed() {}
+  // Takes over what a file held, continuing its identifiers.
+  void adopt(FileContents contents);
   std::map<std::string, Channel> channels_;
   std::vector<Pending> pending_;
   int next_id_ = 1;
+
+ private:
+  int take_id();
 };
 
 class FileNotifications final : public MemoryNotifications {
  public:
-  // Reads the file if it is there; one that cannot be read is logged and treated as empty.
+  // Reads the file if it is there (see above for one that is bad or cannot be read).
   explicit FileNotifications(std::filesystem::path file);
   const std::filesystem::path& file() const { return file_; }
 
   static std::string serialize(const std::map<std::string, Channel>& channels,
                                const std::vector<Pending>& pending);
-  // Nothing if the text is not such a file.
-  static std::optional<std::vector<Pending>> parse_pending(const std::string& text);
+  // Nothing if the text is not such a file (the fuzz target's entry point).
+  static std::optional<FileContents> parse(std::string_view text);
 
  private:
   void changed() override;
   std::filesystem::path file_;
+  bool writable_ = true;
 };
 
 // The file's name in the data folder.

@@ -10,6 +10,7 @@ struct State {
   bool expensive = true;
   int target_fps = -1;
   int vsync = 1;
+  int guess_ceiling = 1 << 30;
   std::uint64_t revision = 0;
 };
 State& state() {
@@ -50,6 +51,17 @@ int quality_level_by_name(const std::string& name) {
   return -1;
 }
 
+std::optional<int> parse_quality_level(std::string_view text) {
+  const auto& p = presets();
+  if (text.size() == 1 && text[0] >= '0' && text[0] < static_cast<char>('0' + p.size())) return text[0] - '0';
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (std::size_t i = 0; i < p.size(); ++i)
+    if (std::equal(text.begin(), text.end(), p[i].name.begin(), p[i].name.end(),
+                   [&](char a, char b) { return lower(a) == lower(b); }))
+      return static_cast<int>(i);
+  return std::nullopt;
+}
+
 int target_frame_rate() { return state().target_fps; }
 
 void set_target_frame_rate(int fps) {
@@ -65,6 +77,14 @@ void set_vsync_count(int count) {
 }
 
 std::uint64_t revision() { return state().revision; }
+
+int guessed_level_ceiling() {
+  return std::min(state().guess_ceiling, static_cast<int>(presets().size()) - 1);
+}
+
+void set_guessed_level_ceiling(int level) {
+  state().guess_ceiling = std::clamp(level, 0, static_cast<int>(presets().size()) - 1);
+}
 
 void reset() {
   const std::uint64_t r = state().revision;

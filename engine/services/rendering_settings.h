@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace recess {
@@ -33,6 +35,9 @@ const QualityPreset& quality();
 void set_quality_level(int level, bool apply_expensive_changes = true);
 bool expensive_changes_applied();
 int quality_level_by_name(const std::string& name);  // -1 if none has that name
+// A level as a person writes it in the "render.quality" setting: an index 0 to 5, or a preset's
+// name in any case ("ultra", "Very Low"). Nothing for anything else.
+std::optional<int> parse_quality_level(std::string_view text);
 
 // Frames per second the front end aims at; -1 leaves it to the platform (the display's rate).
 int target_frame_rate();
@@ -40,6 +45,12 @@ void set_target_frame_rate(int fps);
 // 0: off, 1: every vertical blank, 2: every second one.
 int vsync_count();
 void set_vsync_count(int count);
+
+// The highest level the device's own guess may pick (the memory rule on "Splash"): the top one
+// unless the platform finds that its renderer cannot carry more, as a software rasterizer
+// cannot carry multisampling. A level set by name or index ("render.quality") is not held to it.
+int guessed_level_ceiling();
+void set_guessed_level_ceiling(int level);
 
 std::uint64_t revision();
 // Back to the defaults (start of a run, tests).

@@ -1,12 +1,13 @@
 #include "engine/services/settings.h"
 
+#include "engine/core/excerpt.h"
+#include "engine/core/file_io.h"
 #include "engine/core/log.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 
 namespace recess::settings {
@@ -31,19 +32,41 @@ std::string get(const std::string& key, const std::string& fallback) {
   return it == f.end() ? fallback : it->second;
 }
 
+std::optional<FileValues> parse(std::string_view text) {
+  const auto j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) return std::nullopt;
+  FileValues out;
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    if (it->is_string()) {
+      out.values[it.key()] = it->get<std::string>();
+    } else {
+      out.ignored.push_back(it.key());
+    }
+  }
+  return out;
+}
+
 void load(const std::filesystem::path& data_folder) {
   file_values().clear();
   const auto file = data_folder / "settings.json";
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return;
-  std::ifstream in(file);
-  const auto j = nlohmann::json::parse(in, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    log::error("settings file " + file.string() + " is not a JSON object; using defaults");
+  // The player's own file: never moved or written, only read when it can be.
+  const auto read = files::read_outside_file(file, files::kStoreLimit);
+  if (read.status == files::FileText::Status::Missing) return;
+  if (!read.read()) {
+    log::error("settings file " + file.string() + " " + read.problem + "; using the defaults");
     return;
   }
-  for (auto it = j.begin(); it != j.end(); ++it)
-    if (it->is_string()) file_values()[it.key()] = it->get<std::string>();
+  auto parsed = parse(read.text);
+  if (!parsed) {
+    log::error("settings file " + file.string() + " is not a JSON object; using the defaults");
+    return;
+  }
+  file_values() = std::move(parsed->values);
+  if (!parsed->ignored.empty()) {
+    std::string names;
+    for (const auto& k : parsed->ignored) names += (names.empty() ? "" : ", ") + quoted_excerpt(k);
+    log::warning("settings file " + file.string() + ": values must be strings; ignored " + names);
+  }
 }
 
 }  // namespace recess::settings

@@ -12,8 +12,9 @@
 namespace recess {
 
 float Canvas::scale_factor() {
-  return std::min(static_cast<float>(Screen::width()) / kReferenceWidth,
-                  static_cast<float>(Screen::height()) / kReferenceHeight);
+  const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+  if (w > h) return std::min(w / kReferenceHeight, h / kReferenceWidth);
+  return std::min(w / kReferenceWidth, h / kReferenceHeight);
 }
 
 void Button::click() {
@@ -45,8 +46,18 @@ std::optional<ScreenRect> screen_rect(const GameObject& o) {
     out.size = p->size * Vec2{ls.x, ls.y};
     return out;
   }
+  if (r->stretch) {
+    out.center = p->center;
+    out.size = p->size;
+    return out;
+  }
   out.center = p->center + (r->anchor - Vec2{0.5f, 0.5f}) * p->size + Vec2{lp.x, lp.y} * p->scale * k;
   out.size = r->size * out.scale * k;
+  if (r->fit && out.size.x > 0 && out.size.y > 0) {
+    const float f = std::min({1.0f, p->size.x / std::abs(out.size.x), p->size.y / std::abs(out.size.y)});
+    out.scale *= f;
+    out.size *= f;
+  }
   return out;
 }
 
@@ -115,6 +126,7 @@ std::optional<Vec2> screen_center(Scene& scene, const GameObject& o) {
   }
   if (Camera* cam = Camera::active(scene)) {
     const Vec2 s{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    scene.settle();  // the object may be a figure's part whose pose was put off
     return cam->world_to_screen(o.transform().position(), s);
   }
   return std::nullopt;

@@ -1,5 +1,5 @@
-// The interface layer's state: canvases laid out at a reference of 1080 x 1920 (portrait) and
-// scaled to the screen, rectangles placed by their object's local position and scale, images,
+// The interface layer's state: canvases laid out at a reference of 1080 x 1920 (portrait; turned
+// to 1920 x 1080 on a landscape screen) and scaled to the screen, rectangles placed by their object's local position and scale, images,
 // text labels on screen and in 3D, canvas groups and buttons. The desktop front end draws them;
 // the headless trace dumps them.
 #pragma once
@@ -25,17 +25,24 @@ inline constexpr float kReferenceHeight = 1920;
 class Canvas : public Component {
  public:
   int sort_order = 0;
-  // Canvas units per screen pixel is 1 / scale_factor(); the reference fits inside the screen.
+  // Canvas units per screen pixel is 1 / scale_factor(); the reference (turned to the screen's
+  // orientation) fits inside the screen, so a landscape window draws the interface as large as
+  // the portrait window of the same size does instead of squeezing it into a narrow column.
   static float scale_factor();
 };
 
 // A rectangle of the interface. Its centre sits at the anchor point of its parent's rectangle
 // (0..1 on each axis) plus the object's local position (reference pixels); its size is `size`
 // times the object's local scale (scales multiply down the tree).
+// A rectangle that stretches takes its parent's whole rectangle (full-screen shades and tints
+// cover any window). A rectangle that fits shrinks itself and everything under it uniformly when
+// it would not fit inside its parent, so a panel laid out for portrait stays whole in landscape.
 class UIRect : public Component {
  public:
   Vec2 size{100, 100};
   Vec2 anchor{0.5f, 0.5f};
+  bool stretch = false;
+  bool fit = false;
 };
 
 struct ScreenRect {
@@ -69,12 +76,16 @@ class Text : public Component {
   bool bold = false;
 };
 
-// A label in the 3D world, drawn facing the camera at its object's position.
+// A label in the 3D world at its object's position: turned to face the camera, or with
+// billboard off lying flat in the object's local XY plane (its X to the right, Y up), readable
+// from the object's -Z side, as a number printed on a runner's back. The object's scale does
+// not size the text.
 class WorldText : public Component {
  public:
   std::string text;
   float size = 0.5f;  // height of a line in metres
   Color color{1, 1, 1, 1};
+  bool billboard = true;
 };
 
 class CanvasGroup : public Component {

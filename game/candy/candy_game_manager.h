@@ -41,7 +41,6 @@ class CandyGameManager : public recess::Component {
 
   void awake() override;
   void start() override;
-  void update() override {}
 
   // Bound to the "TapToStart" control.
   void StartGame();

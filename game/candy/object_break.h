@@ -12,7 +12,6 @@ class ObjectBreak : public recess::Component {
   int sayac = 0;
   recess::Ref<recess::GameObject> MovePos;
 
-  void update() override {}
   void ObjectBreakFunc();
   void GameOver();
 

@@ -16,7 +16,6 @@ class RedManShooting : public recess::Component {
   recess::Ref<recess::ParticleSystem> BloodPartical;
   recess::Ref<recess::Animator> CharacterAnim;
 
-  void update() override {}
   void GunActive();
   void GunPassive();
   void Gun();

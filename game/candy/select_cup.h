@@ -19,7 +19,6 @@ class SelectCup : public recess::Component {
   recess::Ref<recess::GameObject> CApTop;
   recess::Ref<recess::GameObject> Camera;
 
-  void update() override {}
   void on_mouse_down() override;
 
   void MovePos();

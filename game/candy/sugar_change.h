@@ -14,7 +14,6 @@ class SugarChange : public recess::Component {
   std::vector<recess::Vec3> MovePos;
 
   void start() override;
-  void update() override {}
   void SugarChangePos();
 };
 

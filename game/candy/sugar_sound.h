@@ -19,7 +19,6 @@ class SugarSound : public recess::Component {
   recess::Ref<recess::AudioSource> Background;
 
   void awake() override;
-  void update() override {}
 
   void Gunplay();
   void BreakSound();

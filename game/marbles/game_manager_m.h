@@ -11,6 +11,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/ui.h"
+#include "game/marbles/play_area_m.h"
 
 #include <vector>
 
@@ -52,6 +53,8 @@ class GameManager_M : public recess::Component {
   recess::Ref<recess::GameObject> gun;
   recess::Ref<recess::GameObject> gunTip;
   recess::Template muzzleFlash;
+  // The pit's footprint: a marble that leaves it is out of play (set in the scene).
+  PlayArea_M playArea;
 
   void start() override;
   void update() override;

@@ -1,12 +1,12 @@
 #include "game/marbles/line_manager_m.h"
 
 #include "engine/core/log.h"
+#include "engine/core/number_text.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/scene.h"
 #include "engine/tween/tween.h"
 #include "game/marbles/game_manager_m.h"
 
-#include <charconv>
 #include <limits>
 #include <string>
 
@@ -16,11 +16,7 @@ using namespace recess;
 
 namespace {
 
-std::string decimal(float v) {
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
+std::string decimal(float v) { return shortest_decimal(v); }
 
 }  // namespace
 
@@ -41,13 +37,20 @@ void LineManager_M::DrawTheLine() {
 
 float LineManager_M::DistanceToLine(GameObject& marble, bool forwardFirst) {
   // A marble the rays cannot tie to the line counts as infinitely far: it takes the pair only
-  // when the other marble is just as lost, and ties go to the user.
+  // when the other marble is just as lost, and ties go to the user. So does one that has left
+  // the pit, wherever a ray from it might meet the line.
   float d = std::numeric_limits<float>::infinity();
   const Vec3 at = marble.transform().position();
+  if (manager && !manager->playArea.contains(at)) return d;
   for (const Vec3& direction : {forwardFirst ? kForward : -kForward, forwardFirst ? -kForward : kForward}) {
-    auto hit = physics::raycast(marble.scene(), at, direction);
-    if (hit && hit->game_object && hit->game_object->compare_tag("Line"))
-      d = glm::length(hit->point - at);
+    // The marble's own distance: marbles of earlier pairs and anything else lying between it
+    // and the line do not hide the line from it.
+    for (const RaycastHit& hit : physics::raycast_all(marble.scene(), at, direction)) {
+      if (hit.game_object && hit.game_object->compare_tag("Line")) {
+        d = glm::length(hit.point - at);
+        break;
+      }
+    }
   }
   return d;
 }

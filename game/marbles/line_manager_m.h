@@ -28,8 +28,9 @@ class LineManager_M : public recess::Component {
   void CheckForFinish();
 
   // How far a marble lies from the line, looking forward and then backward (or the other way
-  // round); the second direction's hit wins. Infinite when neither ray meets the line first.
-  static float DistanceToLine(recess::GameObject& marble, bool forwardFirst);
+  // round); the second direction's hit wins. Whatever lies between the marble and the line does
+  // not count. Infinite when neither ray meets the line, or when the marble has left the pit.
+  float DistanceToLine(recess::GameObject& marble, bool forwardFirst);
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/marbles/marble_m.h"
 
 #include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "game/marbles/game_manager_m.h"
@@ -11,7 +12,18 @@ namespace game {
 void Marble_M::awake() {
   recess::GameObject* holder = scene().find_with_tag("GameManager");
   if (!holder) return;
-  if (auto* manager = holder->get_component<GameManager_M>()) soundManager = manager->soundManager;
+  if (auto* manager = holder->get_component<GameManager_M>()) {
+    soundManager = manager->soundManager;
+    manager_ = recess::Ref<GameManager_M>(manager);
+  }
+}
+
+void Marble_M::fixed_update() {
+  if (!manager_ || !(transform().position().y < manager_->playArea.lostBelow)) return;
+  auto* body = get_component<recess::Rigidbody>();
+  if (!body || body->is_kinematic) return;
+  body->is_kinematic = true;
+  body->set_velocity({0, 0, 0});
 }
 
 void Marble_M::on_collision_enter(const recess::Collision& collision) {

@@ -120,8 +120,12 @@ void Player_M::ThrowTheMarble(Vec3 _direction) {
 void Player_M::RestTest() {
   if (!isMarbleThrowed || awaitingStep) return;
   const Vec3 v = currentMarbleRigi->velocity();
-  const bool still = v.x < spawnVelocity && v.y < spawnVelocity && v.z < spawnVelocity;
-  if (!still || !(currentMarble->transform().position().y < 0)) return;
+  const Vec3 at = currentMarble->transform().position();
+  if (manager->playArea.contains(at)) {
+    const bool still = v.x < spawnVelocity && v.y < spawnVelocity && v.z < spawnVelocity;
+    if (!still || !(at.y < 0)) return;
+  }
+  // Out over a wall, the marble has left the match at once: the walls keep it from coming back.
   if (!lineManager->line) {
     Ref<Player_M> self(this);
     tween::delayed_call(game_object(), 1.0f, [self] {

@@ -61,8 +61,8 @@ void MainPlayer::Movement() {
       onceCheck = false;
     }
   }
-  SteerRunner(*animator, transform(), horizantalInput, verticalInput, animationSpeed,
-              rotationspeed, dt);
+  SteerRunner(*animator, runnerParameters_, transform(), horizantalInput, verticalInput,
+              animationSpeed, rotationspeed, dt);
 }
 
 void MainPlayer::on_animator_move() {

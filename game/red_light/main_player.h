@@ -14,6 +14,7 @@
 #include "engine/scene/ref.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/ui.h"
+#include "game/red_light/runner_motion.h"
 #include "game/shell/enums.h"
 
 #include <array>
@@ -58,6 +59,7 @@ class MainPlayer : public recess::Component {
 
  private:
   void Movement();
+  RunnerParameters runnerParameters_;
 };
 
 }  // namespace game

@@ -75,8 +75,8 @@ void PlayerAI::update() {
 void PlayerAI::Movement() {
   const float dt = recess::Time::delta_time();
   if (slowing) animationSpeed = SlowDown(animationSpeed, dt);
-  SteerRunner(*animator, transform(), horizantalInput, verticalInput, animationSpeed,
-              rotationspeed, dt);
+  SteerRunner(*animator, runnerParameters_, transform(), horizantalInput, verticalInput,
+              animationSpeed, rotationspeed, dt);
 }
 
 void PlayerAI::on_animator_move() {

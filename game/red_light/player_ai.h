@@ -15,6 +15,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 #include "engine/ui/ui.h"
+#include "game/red_light/runner_motion.h"
 #include "game/shell/enums.h"
 
 #include <array>
@@ -70,6 +71,7 @@ class PlayerAI : public recess::Component {
   // The colour TurnColor last put on the outlines (-1: none yet). Runners in the gaze volume
   // ask for their colour every frame; only a change is written to the materials.
   int shownColor_ = -1;
+  RunnerParameters runnerParameters_;
 };
 
 }  // namespace game

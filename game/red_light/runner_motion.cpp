@@ -1,18 +1,42 @@
 #include "game/red_light/runner_motion.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace game {
 
-void SteerRunner(recess::Animator& animator, recess::Transform& body, float horizontal,
-                 float vertical, float animationSpeed, float rotationspeed, float dt) {
+namespace {
+template <class T>
+bool same_bits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+void SteerRunner(recess::Animator& animator, RunnerParameters& parameters, recess::Transform& body,
+                 float horizontal, float vertical, float animationSpeed, float rotationspeed,
+                 float dt) {
   const recess::Vec3 input = recess::clamp_magnitude({horizontal, 0, vertical}, 1.0f);
-  animator.set_float("AnimationSpeed", animationSpeed);
-  if (animationSpeed > 0.1f) animator.set_float("Input Magnitude", glm::length(input), 2.0f, dt);
+  animator.set_float(parameters.animationSpeed, animationSpeed);
+  if (animationSpeed > 0.1f)
+    animator.set_float(parameters.inputMagnitude, glm::length(input), 2.0f, dt);
   if (input.x != 0 || input.z != 0) {
-    animator.set_bool("IsMoving", true);
-    const recess::Quat target = recess::look_rotation(input, recess::kUp);
-    body.set_rotation(recess::rotate_towards(body.rotation(), target, rotationspeed * dt));
+    animator.set_bool(parameters.isMoving, true);
+    RunnerParameters::Turn& turn = parameters.turn;
+    if (!turn.has_target || !same_bits(turn.input, input)) {
+      turn.input = input;
+      turn.target = recess::look_rotation(input, recess::kUp);
+      turn.has_target = true;
+      turn.has_result = false;
+    }
+    const recess::Quat from = body.rotation();
+    const float max_degrees = rotationspeed * dt;
+    if (!turn.has_result || !same_bits(turn.from, from) || !same_bits(turn.max_degrees, max_degrees)) {
+      turn.from = from;
+      turn.max_degrees = max_degrees;
+      turn.result = recess::rotate_towards(from, turn.target, max_degrees);
+      turn.has_result = true;
+    }
+    body.set_rotation(turn.result);
   }
 }
 

@@ -7,9 +7,28 @@
 
 namespace game {
 
+// What the steering keeps between frames: the runner controller's parameters it writes, and its
+// last turn. A runner holds its input for a whole burst, and once it faces the input its turn
+// starts from the rotation it ended on: the same inputs give the same turn, kept, not worked out
+// again (compared bit for bit, so the result is exactly what the sums would give).
+struct RunnerParameters {
+  recess::ParameterRef animationSpeed{"AnimationSpeed"};
+  recess::ParameterRef inputMagnitude{"Input Magnitude"};
+  recess::ParameterRef isMoving{"IsMoving"};
+  struct Turn {
+    bool has_target = false, has_result = false;
+    recess::Vec3 input{0, 0, 0};
+    recess::Quat target{1, 0, 0, 0};
+    recess::Quat from{1, 0, 0, 0};
+    float max_degrees = 0;
+    recess::Quat result{1, 0, 0, 0};
+  } turn;
+};
+
 // Steers by the input (horizontal, 0, vertical) in world axes, clamped to length 1.
-void SteerRunner(recess::Animator& animator, recess::Transform& body, float horizontal,
-                 float vertical, float animationSpeed, float rotationspeed, float dt);
+void SteerRunner(recess::Animator& animator, RunnerParameters& parameters, recess::Transform& body,
+                 float horizontal, float vertical, float animationSpeed, float rotationspeed,
+                 float dt);
 // A released runner's playback speed falls by the fraction 8.2 x frame time of its value.
 float SlowDown(float animationSpeed, float dt);
 // The red-light check inside the gaze volume: a runner still moving (speed above 0.1) shows red

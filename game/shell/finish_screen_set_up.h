@@ -15,7 +15,6 @@ class FinishScreenSetUp : public recess::Component {
   recess::Ref<recess::GameObject> moneySpawnPos;
 
   void start() override;
-  void update() override {}
   // Loads "NextScene" (default "Splash"). Bound to the "Next" control.
   void LoadNextScreen();
   // Loads "LastScene" (default "Splash"). Bound to the "Replay" control.

@@ -2,6 +2,9 @@
 
 #include "engine/services/device.h"
 #include "engine/services/rendering_settings.h"
+#include "engine/services/settings.h"
+
+#include <algorithm>
 
 namespace game {
 
@@ -17,7 +20,11 @@ int RamOptimizer::QualityLevelFor(std::int32_t megabytes) {
 void RamOptimizer::start() {
   deviceMem = recess::device::get().system_memory_mb();
   deviceVRam = recess::device::get().graphics_memory_mb();
-  recess::rendering::set_quality_level(QualityLevelFor(deviceMem), true);
+  // A level the player or the packager set ("render.quality") is their choice: the guess from
+  // the memory does not override it.
+  if (!recess::settings::get("render.quality").empty()) return;
+  recess::rendering::set_quality_level(
+      std::min(QualityLevelFor(deviceMem), recess::rendering::guessed_level_ceiling()), true);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/shell/save_system.h"
 
+#include "engine/core/file_io.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/services/data_folder.h"
@@ -7,8 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace game {
@@ -94,26 +93,36 @@ void SaveSystem::SaveData(const PlayerData& record) {
 }
 
 std::optional<PlayerData> SaveSystem::ReadPlayer() {
-  std::ifstream in(SavePath(), std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return Decode(ss.str());
+  const auto read = recess::files::read_outside_file(SavePath(), recess::files::kStoreLimit);
+  if (!read.read()) return std::nullopt;
+  return Decode(read.text);
 }
 
 PlayerData SaveSystem::LoadPlayer() {
   const std::string path = SavePath();
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) {
+  recess::files::remove_stale_temporaries(path);
+  const auto read = recess::files::read_outside_file(path, recess::files::kStoreLimit);
+  if (read.status == recess::files::FileText::Status::Missing) {
     SaveData();
     recess::log::warning("Save file not found in" + path);
     return PlayerData{};
   }
-  if (auto record = ReadPlayer()) return *record;
-  const std::string aside = path + ".corrupt";
-  std::filesystem::rename(path, aside, ec);
-  recess::log::error("save file " + path + " could not be read; kept it as " +
-                     std::filesystem::path(aside).filename().string() + " and started from the defaults");
+  if (read.read()) {
+    if (auto record = Decode(read.text)) return *record;
+  }
+  if (read.read() || read.status == recess::files::FileText::Status::TooLarge) {
+    std::string problem;
+    const auto aside = recess::files::set_aside(path, &problem);
+    const std::string what = read.read() ? "is not a save file" : read.problem;
+    recess::log::error("save file " + path + " " + what +
+                       (aside ? "; kept it as " + aside->filename().string()
+                              : " and could not be set aside (" + problem + ")") +
+                       " and started from the defaults");
+    return PlayerData{};
+  }
+  // Nothing was read, so nothing is judged bad or moved; the writer leaves a file it may not
+  // read as it is.
+  recess::log::error("save file " + path + " " + read.problem + "; left it as it is and started from the defaults");
   return PlayerData{};
 }
 

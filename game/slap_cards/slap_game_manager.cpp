@@ -8,8 +8,11 @@
 #include "engine/tween/tween.h"
 #include "game/slap_cards/slap_animation_manager.h"
 #include "game/slap_cards/slap_camera_positions.h"
+#include "game/slap_cards/slap_player_trigger.h"
+#include "game/slap_cards/slap_rival_trigger.h"
 #include "game/slap_cards/slap_sound_manager.h"
 
+#include <algorithm>
 #include <string>
 
 namespace game {
@@ -53,6 +56,30 @@ void SlapGameManager::fixed_update() {
   if (Input::key_down('A') && keyAFrame_ != Time::frame_count()) {
     keyAFrame_ = Time::frame_count();
     GameOverFunc();
+  }
+  if (playerTaso) CatchFallenCard(*playerTaso);
+  if (rivalTaso) CatchFallenCard(*rivalTaso);
+}
+
+void SlapGameManager::CatchFallenCard(GameObject& card) {
+  // The scene's ground: its top at height 0, 16 m square about the origin.
+  constexpr float kBelowGround = -0.25f;
+  constexpr float kGroundHalf = 7.8f;
+  if (!card.active_in_hierarchy() || card.transform().parent() != &playerHandParent->transform())
+    return;
+  const Vec3 at = card.transform().position();
+  if (!(at.y < kBelowGround)) return;
+  auto* body = card.get_component<Rigidbody>();
+  if (!body || body->is_kinematic) return;
+  card.transform().set_position({std::clamp(at.x, -kGroundHalf, kGroundHalf), 0.02f,
+                                 std::clamp(at.z, -kGroundHalf, kGroundHalf)});
+  card.transform().set_rotation(euler(0, 0, 0));
+  body->set_velocity({0, 0, 0});
+  body->set_angular_velocity({0, 0, 0});
+  if (&card == rivalTaso.get() && enumStatus == SlapEnums::oppenentsTurn) {
+    if (auto* landing = card.get_component<SlapRivalTrigger>()) landing->Landed();
+  } else if (&card == playerTaso.get() && enumStatus == SlapEnums::oppenentsTurnPlayer) {
+    if (auto* landing = card.get_component<SlapPlayerTrigger>()) landing->Landed();
   }
 }
 

@@ -92,6 +92,13 @@ class SlapGameManager : public Singleton<SlapGameManager> {
   // Runs f on this controller after `seconds`, unless the controller has gone by then.
   void After(float seconds, std::function<void(SlapGameManager&)> f);
 
+  // A thrown card that has gone below the ground passed it, seen or not: on the throw that
+  // must flip a card it counts as the landing, and it is laid back on the ground where it
+  // went through, so that no card falls for ever.
+  void CatchFallenCard(recess::GameObject& card);
+
+  // The first colour press decides; the buttons stay pressable while their panel slides away.
+  bool colourChosen_ = false;
   // On the decisive attempt both the flip check and the player card's landing reach the win;
   // the second start would fade the screen and load the next scene twice.
   bool winStarted_ = false;

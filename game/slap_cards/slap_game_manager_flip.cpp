@@ -42,6 +42,10 @@ void SlapGameManager::RedLetterButton() { ChooseLetter(*redLetter3D, *blueLetter
 void SlapGameManager::BlueLetterButton() { ChooseLetter(*blueLetter3D, *redLetter3D, true); }
 
 void SlapGameManager::ChooseLetter(GameObject& chosen, GameObject& other, bool fingerAtPress) {
+  // A second press while the panel slides away would make the card laid out as the rival's the
+  // player's, and drop it out of the hand: presses after the first are ignored.
+  if (colourChosen_) return;
+  colourChosen_ = true;
   rivalAnimator->set_bool("Idle", true);
   bag->set_active(false);
   tween::cancel(*redLetter);

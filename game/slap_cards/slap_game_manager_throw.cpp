@@ -8,6 +8,7 @@
 #include "game/slap_cards/slap_game_manager.h"
 #include "game/slap_cards/slap_letter_trigger.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -27,6 +28,21 @@ std::string number(float v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
   return buf;
+}
+
+// Turns a launched card toward world Euler angles `target` as a spin that would reach them in
+// `seconds` of free flight. A tween of the pose would set the flying body's rotation at every
+// frame, differently at every frame rate and against the solver once the card touches down;
+// the spin is the body's own, so the throw plays out the same at any rate and the landing is
+// left to the physics. The cards land within that time, so the spin never has to be stopped.
+void spin_towards(Rigidbody& body, const Transform& t, Vec3 target, float seconds) {
+  Quat turn = euler(target.x, target.y, target.z) * glm::inverse(t.rotation());
+  if (turn.w < 0) turn = -turn;
+  const float half = std::acos(std::clamp(turn.w, -1.0f, 1.0f));
+  const float s = std::sin(half);
+  if (s < 1e-6f) return;
+  const Vec3 axis = Vec3{turn.x, turn.y, turn.z} / s;
+  body.set_angular_velocity(axis * glm::degrees(2 * half) / seconds);
 }
 
 }  // namespace
@@ -84,7 +100,7 @@ Routine SlapGameManager::ThrowingTaso(float strength) {
     const Vec3 d = normalized(taso.transform().position() - selection);
     playerTasoRig = Ref<Rigidbody>(taso.get_component<Rigidbody>());
     playerTasoRig->use_gravity = true;
-    tween::rotate(taso, {0, 0, 45}, 0.1f);
+    spin_towards(*playerTasoRig, taso.transform(), {0, 0, 45}, 0.1f);
     playerTasoRig->set_velocity(-strength * d);
   }
   co_await wait(1.0f);
@@ -128,7 +144,7 @@ void SlapGameManager::ThrowingTime() {
   log::info("Dir:" + to_string(d));
   rivalTasoRig = Ref<Rigidbody>(taso.get_component<Rigidbody>());
   rivalTasoRig->use_gravity = true;
-  tween::rotate(taso, {0, 0, 15}, 0.1f);
+  spin_towards(*rivalTasoRig, taso.transform(), {0, 0, 15}, 0.1f);
   rivalTasoRig->move_position({-0.1f, 1, 0});
   rivalTasoRig->set_velocity(-25.0f * d);
 }
@@ -145,7 +161,7 @@ void SlapGameManager::ThrowingPlayerTime() {
   log::info("Dir:" + to_string(d));
   playerTasoRig = Ref<Rigidbody>(taso.get_component<Rigidbody>());
   playerTasoRig->use_gravity = true;
-  tween::rotate(taso, {0, 0, 15}, 0.1f);
+  spin_towards(*playerTasoRig, taso.transform(), {0, 0, 15}, 0.1f);
   playerTasoRig->move_position({-0.1f, 1, 0});
   playerTasoRig->set_velocity(-25.0f * d);
 }

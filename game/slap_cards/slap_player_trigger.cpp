@@ -13,6 +13,11 @@ using namespace recess;
 void SlapPlayerTrigger::on_collision_enter(const Collision& collision) {
   if (!game_object().compare_tag("player") || triggerActive) return;
   if (!collision.game_object || !collision.game_object->compare_tag("floor")) return;
+  Landed();
+}
+
+void SlapPlayerTrigger::Landed() {
+  if (!game_object().compare_tag("player") || triggerActive) return;
   log::info("Trigger2 :");
   SlapGameManager& gm = *SlapGameManager::Instance();
   if (gm.enumStatus != SlapEnums::oppenentsTurnPlayer) return;

@@ -13,6 +13,9 @@ class SlapPlayerTrigger : public recess::Component {
   bool triggerActive = false;
 
   void on_collision_enter(const recess::Collision& collision) override;
+  // The card has reached the ground: what a contact with a "floor" object does. Also called for
+  // a card that has gone below the ground without a contact being seen (it passed it).
+  void Landed();
 
  private:
   // 0.8 s after the flip: the camera looks at the player's card and the win begins.

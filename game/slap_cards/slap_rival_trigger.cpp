@@ -13,6 +13,11 @@ using namespace recess;
 void SlapRivalTrigger::on_collision_enter(const Collision& collision) {
   if (!game_object().compare_tag("rival") || triggerActive) return;
   if (!collision.game_object || !collision.game_object->compare_tag("floor")) return;
+  Landed();
+}
+
+void SlapRivalTrigger::Landed() {
+  if (!game_object().compare_tag("rival") || triggerActive) return;
   log::info("Trigger :");
   SlapGameManager& gm = *SlapGameManager::Instance();
   if (gm.enumStatus != SlapEnums::oppenentsTurn) return;

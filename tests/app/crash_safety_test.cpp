@@ -2,11 +2,13 @@
 // around scene starts (when the mini-games write their keys), 100 times over one data folder,
 // and after every kill the store must read back whole, holding the keys the trace says were
 // written last, or those plus the one write whose trace line the kill cut off (the store traces
-// a write after it is on disk).
+// a write after it is on disk). Then two instances share one folder and are killed together,
+// 20 times: a reader watching the store while they play never finds it empty or torn.
 #include "app/headless/ring_summary.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/scene_manager.h"
 #include "scenes/scenes.h"
+#include "support/folder_test.h"
 #include "support/run_recess.h"
 
 #include <fcntl.h>
@@ -20,15 +22,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::read_file;
 using Values = std::map<std::string, recess::PrefStore::Value>;
 using Clock = std::chrono::steady_clock;
-
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 // Whole JSON lines of the trace so far (a kill may cut the last one short).
 std::vector<nlohmann::json> read_trace(const fs::path& p) {
@@ -146,6 +142,73 @@ TEST(CrashSafety, AKilledGameLeavesTheStoreWholeWithTheLastKeysWrittenOrTheOnesB
                             << read_file(store_file);
   }
   // The kills must land among the writes for this to prove anything.
+  EXPECT_GT(writes_traced, 0);
+  fs::remove_all(root);
+}
+
+TEST(CrashSafety, TwoInstancesOnOneFolderNeverShowAReaderATornStoreAndLeaveItWholeWhenKilled) {
+  const auto root = test_support::fresh_dir("crash2");
+  const auto data = root / "data";
+  const auto store_file = data / "prefs.json";
+  const unsigned seed = std::random_device{}();
+  std::mt19937 rng(seed);
+  SCOPED_TRACE("random seed " + std::to_string(seed));
+  ::scenes::install();
+  const auto& manager = recess::SceneManager::get();
+
+  int reads = 0, writes_traced = 0;
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    // Every value a key held before this round or was given by either instance in it.
+    std::map<std::string, std::vector<recess::PrefStore::Value>> seen;
+    if (fs::exists(store_file)) {
+      auto parsed = recess::PrefStore::parse(read_file(store_file));
+      ASSERT_TRUE(parsed);
+      for (const auto& [k, v] : *parsed) seen[k].push_back(v);
+    }
+    const fs::path traces[2] = {root / "a.jsonl", root / "b.jsonl"};
+    pid_t pids[2];
+    for (int i = 0; i < 2; ++i) {
+      fs::remove(traces[i]);
+      // Both start at the mini-games, whose first frames write the keys.
+      const std::string first = manager.build_name(1 + (round + i * 3) % (manager.build_count() - 3));
+      pids[i] = launch(data, traces[i], first, static_cast<int>(rng() % 100000));
+      ASSERT_GT(pids[i], 0);
+    }
+    const auto kill_at = Clock::now() + std::chrono::milliseconds(std::uniform_int_distribution<int>(150, 600)(rng));
+    while (Clock::now() < kill_at) {
+      if (!fs::exists(store_file)) continue;
+      const auto text = read_file(store_file);
+      ++reads;
+      ASSERT_TRUE(recess::PrefStore::parse(text)) << "a reader saw a torn store:\n" << text;
+    }
+    for (pid_t pid : pids) kill(pid, SIGKILL);
+    for (pid_t pid : pids) waitpid(pid, nullptr, 0);
+
+    for (const auto& t : traces)
+      for (const auto& l : read_trace(t)) {
+        if (l["type"] != "pref") continue;
+        ++writes_traced;
+        if (l["value"].is_string()) {
+          seen[l["key"]].push_back(l["value"].get<std::string>());
+        } else {
+          seen[l["key"]].push_back(l["value"].get<std::int32_t>());
+        }
+      }
+    if (!fs::exists(store_file)) continue;
+    const auto read_back = recess::PrefStore::parse(read_file(store_file));
+    ASSERT_TRUE(read_back) << "the store is broken:\n" << read_file(store_file);
+    ASSERT_FALSE(fs::exists(data / "prefs.json.corrupt"));
+    // Each key holds a value it was given; a write cut off before its trace line gives the
+    // scene names the ring writes, so those count too.
+    for (const auto& [k, v] : *read_back) {
+      const auto& values = seen[k];
+      const bool known = std::find(values.begin(), values.end(), v) != values.end() ||
+                         (std::holds_alternative<std::string>(v) && manager.index_of(std::get<std::string>(v)) >= 0);
+      EXPECT_TRUE(known) << k;
+    }
+  }
+  EXPECT_GT(reads, 100);
   EXPECT_GT(writes_traced, 0);
   fs::remove_all(root);
 }

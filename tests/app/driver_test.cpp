@@ -1,4 +1,5 @@
 // The headless command line: bad input is refused before anything runs or is written.
+#include "app/headless/driver.h"
 #include "app/headless/script.h"
 #include "support/run_recess.h"
 
@@ -77,7 +78,37 @@ INSTANTIATE_TEST_SUITE_P(
                       BadRun{"1 quit\n", "--clock tomorrow", "--clock"},
                       BadRun{"1 quit\n", "--fps 0", "--fps"},
                       BadRun{"1 quit\n", "--fps 30.5", "--fps"},
-                      BadRun{"1 quit\n", "--seed x", "--seed"}));
+                      BadRun{"1 quit\n", "--seed x", "--seed"},
+                      BadRun{"1 quit\n", "--frame-jitter 1", "--frame-jitter"},
+                      BadRun{"1 quit\n", "--frame-jitter -0.2", "--frame-jitter"},
+                      BadRun{"1 quit\n", "--frame-jitter inf", "--frame-jitter"},
+                      BadRun{"1 quit\n", "--frame-jitter half", "--frame-jitter"}));
+
+// Uneven frames: every frame time within the asked share of 1/fps, spread over the range, the
+// same for the same seed and different for another; no jitter is frame / fps exactly.
+TEST(FrameTimes, JitteredFramesStayInRangeAndRepeatWithTheSeed) {
+  FrameTimes even(60, 0, 7);
+  for (std::uint64_t f : {0u, 1u, 59u, 600u}) EXPECT_EQ(even.at(f), static_cast<double>(f) / 60);
+  FrameTimes a(48, 0.5, 3), b(48, 0.5, 3), c(48, 0.5, 4);
+  double last = a.at(0), shortest = 1, longest = 0;
+  bool differs = false;
+  EXPECT_EQ(last, 0);
+  for (std::uint64_t f = 1; f < 5000; ++f) {
+    const double t = a.at(f);
+    const double dt = t - last;
+    last = t;
+    shortest = std::min(shortest, dt);
+    longest = std::max(longest, dt);
+    EXPECT_EQ(t, b.at(f));
+    differs |= t != c.at(f);
+  }
+  EXPECT_GE(shortest, 0.5 / 48 - 1e-9);
+  EXPECT_LE(longest, 1.5 / 48 + 1e-9);
+  EXPECT_LT(shortest, 0.55 / 48);
+  EXPECT_GT(longest, 1.45 / 48);
+  EXPECT_NEAR(last, 4999.0 / 48, 0.05 * 4999.0 / 48);
+  EXPECT_TRUE(differs);
+}
 
 TEST(Trace, LinesCarryTimeFrameAndTypeAndDumpsShowLabels) {
   auto dir = fresh_dir("trace");

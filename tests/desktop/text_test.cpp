@@ -1,6 +1,8 @@
 // Text: UTF-8 decoding of the game's strings, the font covering them, and a missing font
 // reported in one line that names the setting.
-#include "app/desktop/text.h"
+#include "app/desktop/sdl_glyph_source.h"
+#include "app/render/font_atlas.h"
+#include "app/render/utf8.h"
 
 #include "engine/core/log.h"
 
@@ -11,7 +13,7 @@
 
 namespace {
 
-using recess::desktop::decode_utf8;
+using recess::render::decode_utf8;
 
 TEST(Utf8, DecodesTheGamesStringsAndSurvivesBrokenBytes) {
   struct Case {
@@ -48,8 +50,8 @@ TEST(Font, AMissingFontIsOneErrorLineNamingTheSetting) {
   const int sink = recess::log::add_sink([&](recess::log::Level, std::string_view t) { lines.emplace_back(t); });
   recess::log::set_stderr(false);
   {
-    recess::desktop::FontAtlas atlas;
-    EXPECT_FALSE(atlas.open());
+    recess::render::FontAtlas atlas;
+    EXPECT_FALSE(atlas.open(recess::desktop::open_glyph_source(recess::render::FontAtlas::kBaseSize)));
     EXPECT_FALSE(atlas.ready());
     recess::Vec2 size;
     EXPECT_TRUE(atlas.layout("冲!", 40, 0, 1, size).empty());

@@ -9,6 +9,7 @@
 #include "engine/fx/mesh_renderer.h"
 #include "engine/fx/particles.h"
 #include "engine/scene/camera.h"
+#include "engine/scene/driver_hooks.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/ui.h"
@@ -66,6 +67,16 @@ bool near(const unsigned char* px, Color c, int tolerance) {
   return true;
 }
 
+// The display's own focus changes (a window of an earlier run handing focus back to the root, or
+// none) are the window manager's, not the tests': a real focus loss before the first frame would
+// hold the game paused. Only the focus events a test pushes itself, which name no window, reach
+// the game.
+int only_pushed_focus_events(void*, SDL_Event* e) {
+  const bool focus = e->type == SDL_WINDOWEVENT && (e->window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                                                    e->window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+  return focus && e->window.windowID != 0 ? 0 : 1;
+}
+
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -76,8 +87,12 @@ class WindowTest : public ::testing::Test {
                .string();
     std::filesystem::remove(shot);
     Time::reset();
+    SDL_SetEventFilter(&only_pushed_focus_events, nullptr);
   }
-  void TearDown() override { SceneManager::get().unload(); }
+  void TearDown() override {
+    SDL_SetEventFilter(nullptr, nullptr);
+    SceneManager::get().unload();
+  }
 
   Png run_and_shoot(double at, double seconds) {
     app::Options o;
@@ -214,17 +229,27 @@ TEST_F(WindowTest, ChineseLabelsRenderOnScreenAndInTheWorld) {
   EXPECT_LT(p.share(left, magenta), 0.02);
 }
 
-// Loses focus on its first frame; an SDL timer gives it back after half a second.
+// Loses focus on its first frame; half a second of the driver's clock later (which runs on while
+// the game is paused) a driver hook gives it back, every frame until the game goes on, as a
+// window manager would. Per-frame hooks do not run while paused, so the thief's second frame is
+// the first after the pause.
 class FocusThief : public Component {
  public:
   int frames = 0;
+  double lost_at = -1, back_at = -1;  // unscaled game time
+  double lost_clock = -1, back_clock = -1;  // the driver's clock
   void update() override {
+    if (frames == 1) {
+      back_at = Time::unscaled_time();
+      back_clock = driver_hooks::driver_now();
+      SDL_Event quit{};
+      quit.type = SDL_QUIT;  // seen all it came for: the window closes
+      SDL_PushEvent(&quit);
+    }
     if (frames++ == 0) {
+      lost_at = Time::unscaled_time();
+      lost_clock = driver_hooks::driver_now();
       push(SDL_WINDOWEVENT_FOCUS_LOST);
-      timer_ = SDL_AddTimer(500, [](Uint32, void*) -> Uint32 {
-        push(SDL_WINDOWEVENT_FOCUS_GAINED);
-        return 0;
-      }, nullptr);
     }
   }
   static void push(Uint8 what) {
@@ -233,25 +258,40 @@ class FocusThief : public Component {
     e.window.event = what;
     SDL_PushEvent(&e);
   }
+};
+
+class FocusGiver : public DriverHook {
+ public:
+  explicit FocusGiver(const FocusThief*& thief) : thief_(thief) {}
+  void before_frame(FrameLoop&, double now) override {
+    if (thief_ && thief_->frames == 1 && now >= thief_->lost_clock + 0.5)
+      FocusThief::push(SDL_WINDOWEVENT_FOCUS_GAINED);
+  }
 
  private:
-  SDL_TimerID timer_ = 0;
+  const FocusThief*& thief_;
 };
 
 TEST_F(WindowTest, LosingFocusStopsGameTimeWhateverTheTimeScale) {
-  FocusThief* thief = nullptr;
+  const FocusThief* thief = nullptr;
   SceneManager::get().set_build_list({{"Focus", [&](Scene& s) {
     thief = &s.create("Thief").add_component<FocusThief>();
   }}});
   SceneManager::get().load_now(0);
+  FocusGiver giver(thief);
+  driver_hooks::add(&giver);
   Time::set_time_scale(4);
   app::Options o;
-  o.seconds = 1.2;
-  ASSERT_EQ(app::run_desktop(o), 0);
-  // At most 0.7 s of the 1.2 s can have run unpaused; paused frames run no per-frame hooks and
-  // add no time. Only this bound is firm: a loaded machine runs fewer frames, and on a shared
-  // virtual display the window may not hold the real focus at all.
-  EXPECT_LT(Time::unscaled_time(), 0.75);
+  o.seconds = 60;  // a bound only: the thief closes the window once the game has gone on
+  const int status = app::run_desktop(o);
+  driver_hooks::remove(&giver);
+  ASSERT_EQ(status, 0);
+  ASSERT_GT(thief->frames, 0) << "the game never ran: paused from its first frame";
+  // The hooks stood still for the half-second pause, and game time moved by one frame at most
+  // across it (a frame's time is capped at 1/3 s), however slowly a loaded machine runs.
+  ASSERT_GE(thief->back_at, 0) << "the game went on after focus came back";
+  EXPECT_GE(thief->back_clock - thief->lost_clock, 0.5) << "no per-frame hook ran while paused";
+  EXPECT_LT(thief->back_at - thief->lost_at, 0.45);
   EXPECT_NEAR(Time::time(), Time::unscaled_time() * 4, 1e-3);
   Time::set_time_scale(1);
 }

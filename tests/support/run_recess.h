@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <stdlib.h>  // mkdtemp
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,13 +16,12 @@
 
 namespace test_support {
 
+// A new empty folder of its own under the temporary folder (mkdtemp: never one that exists).
 inline std::filesystem::path fresh_dir(const std::string& tag) {
-  static std::mt19937_64 rng{std::random_device{}()};
-  auto p = std::filesystem::temp_directory_path() /
-           ("recess-" + tag + "-" + std::to_string(rng() % 1000000000));
-  std::filesystem::remove_all(p);
-  std::filesystem::create_directories(p);
-  return p;
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / ("recess-" + tag + "-XXXXXX")).string();
+  if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "cannot make a folder " << pattern;
+  return pattern;
 }
 
 struct Run {
@@ -48,9 +49,16 @@ struct Run {
   }
 };
 
+// The binary under test, from RECESS_BIN (ctest sets it to the build's own). Never one found on
+// PATH: a stale installed game would pass tests the build at hand fails.
 inline std::string binary() {
   const char* b = std::getenv("RECESS_BIN");
-  return b ? b : "recess";
+  if (b == nullptr || *b == '\0') {
+    ADD_FAILURE() << "RECESS_BIN is not set: run the tests through ctest, or set it to the "
+                     "game binary of the build under test";
+    return "/nonexistent/recess";
+  }
+  return b;
 }
 
 // Runs `recess --headless` with the script text and extra arguments in data folder `dir`.
@@ -78,6 +86,32 @@ inline Run run_recess(const std::filesystem::path& dir, const std::string& scrip
   ss << e.rdbuf();
   r.err = ss.str();
   return r;
+}
+
+// A run of the game with any arguments, through the shell: `prefix` goes before the binary
+// (`env -i`, `ulimit -f 1;`, a user switch). Standard output and error are captured.
+struct Command {
+  int status = -1;  // the exit status, or 128 + the signal that ended it
+  std::string out, err;
+};
+inline Command run_game(const std::string& args, const std::string& prefix = "") {
+  const auto dir = fresh_dir("cmd");
+  const auto out_file = dir / "out", err_file = dir / "err";
+  const std::string cmd = prefix + " '" + binary() + "' " + args + " >'" + out_file.string() + "' 2>'" +
+                          err_file.string() + "'";
+  const int raw = std::system(cmd.c_str());
+  Command c;
+  c.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : WIFSIGNALED(raw) ? 128 + WTERMSIG(raw) : -1;
+  auto slurp = [](const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  };
+  c.out = slurp(out_file);
+  c.err = slurp(err_file);
+  std::filesystem::remove_all(dir);
+  return c;
 }
 
 inline void write_prefs(const std::filesystem::path& dir, const nlohmann::json& values) {

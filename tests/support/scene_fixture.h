@@ -1,11 +1,12 @@
-// Drives scenes frame by frame in-process, as the headless driver does (now = frame / fps).
+// Drives scenes frame by frame in-process, as the headless driver does (FrameDriver), with the
+// preference store in memory.
 #pragma once
 
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
-#include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_manager.h"
+#include "support/frame_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +17,12 @@
 
 namespace test_support {
 
-class SceneFixture : public ::testing::Test {
+class SceneFixture : public ::testing::Test, protected FrameDriver {
  protected:
   void SetUp() override {
     recess::Time::reset();
     recess::prefs::open({});  // in memory
-    frame_ = 0;
-    loop_ = recess::FrameLoop{};
+    restart_frames();
   }
   void TearDown() override { recess::SceneManager::get().unload(); }
 
@@ -32,19 +32,6 @@ class SceneFixture : public ::testing::Test {
     recess::SceneManager::get().load_now(first);
   }
   recess::Scene& scene() { return *recess::SceneManager::get().active(); }
-
-  void step(int frames = 1, const recess::InputSnapshot& in = {}) {
-    for (int i = 0; i < frames; ++i) {
-      loop_.frame(static_cast<double>(frame_) / fps_, in);
-      ++frame_;
-    }
-  }
-  void run_seconds(double s) { step(static_cast<int>(s * fps_ + 0.5)); }
-  double now() const { return static_cast<double>(frame_) / fps_; }
-
-  double fps_ = 60;
-  std::uint64_t frame_ = 0;
-  recess::FrameLoop loop_;
 };
 
 }  // namespace test_support

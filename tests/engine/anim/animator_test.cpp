@@ -157,7 +157,7 @@ TEST_F(AnimatorTest, LoopingEventFiresOncePerPassAtItsTime) {
   make(c);
   step(150);  // 2.5 s
   std::vector<std::pair<std::string, std::uint64_t>> expected = {
-      {"Start", 1}, {"Step", 30}, {"Start", 60}, {"Step", 90}, {"Start", 120}, {"Step", 150}};
+      {"Start", 2}, {"Step", 31}, {"Start", 61}, {"Step", 91}, {"Start", 121}, {"Step", 151}};
   EXPECT_EQ(listener->events, expected);
 }
 
@@ -171,7 +171,7 @@ TEST_F(AnimatorTest, EventsOfAClipThatEndedDoNotRepeatAndFastFramesStillRaiseEac
   make(c);
   step(120);
   ASSERT_EQ(listener->events.size(), 1u);
-  EXPECT_EQ(listener->events[0].second, 30u);
+  EXPECT_EQ(listener->events[0].second, 31u);
 
   // A speed that crosses three loops in one frame raises the event three times.
   auto loop = std::make_shared<AnimationClip>();

@@ -1,6 +1,6 @@
-// The animator resolves each state's blend and speed parameters to slots, and skips testing
-// transitions while nothing they read has been written since they last failed. These cases
-// check that neither goes stale.
+// Animators play a controller's compiled form: parameters and states resolved to slots once per
+// definition, and transitions skipped while nothing they read has been written since they last
+// failed. These cases check that none of it goes stale.
 #include "engine/anim/animator.h"
 #include "engine/scene/frame_fixture.h"
 #include "engine/scene/game_object.h"
@@ -60,6 +60,30 @@ TEST_F(ResolvedParametersTest, ANewControllerWithOtherSlotsReadsItsOwnParameters
   EXPECT_EQ(animator->normalized_time(), t) << "the speed parameter is read from its new slot";
 }
 
+TEST_F(ResolvedParametersTest, AParameterReferenceFollowsTheControllerItIsWrittenThrough) {
+  ParameterRef w("W"), missing("Nope");
+  animator->set_controller(controller(true));
+  animator->set_float(w, 0.5f);
+  step();
+  EXPECT_NEAR(lift_y(), 0.5f, 1e-5f);
+  // "W" moves to another slot: the reference must look it up again, not write "V".
+  animator->set_controller(controller(false));
+  animator->set_float(w, 0.6f);
+  EXPECT_EQ(animator->get_float("W"), 0.6f);
+  EXPECT_EQ(animator->get_float("V"), 0.75f) << "the slot \"W\" had before holds \"V\" now";
+  step();
+  EXPECT_NEAR(lift_y(), 0.6f, 1e-5f);
+  // The same reference serves another animator of another controller, and warns as a name does.
+  GameObject& other = scene().create("Other");
+  Animator& second = other.add_component<Animator>();
+  second.set_controller(controller(true));
+  second.set_float(w, 0.1f);
+  EXPECT_EQ(second.get_float("W"), 0.1f);
+  EXPECT_EQ(animator->get_float(w), 0.6f);
+  for (int i = 0; i < 3; ++i) animator->set_float(missing, 1);
+  EXPECT_EQ(count_logs_containing("\"Nope\""), 1);
+}
+
 TEST_F(ResolvedParametersTest, AConditionWrittenAfterFailedTestsIsSeenInItsFrame) {
   animator->set_controller(controller(true));
   animator->set_bool("Fall", true);
@@ -86,6 +110,34 @@ TEST_F(ResolvedParametersTest, AReplayedStateTestsItsTransitionsAgain) {
   animator->play("Loco");
   step();
   EXPECT_TRUE(animator->is_in_state("Down"));
+}
+
+TEST_F(ResolvedParametersTest, ADefinitionExtendedAfterAnAnimatorTookItReachesTheNextOne) {
+  auto c = std::make_shared<AnimatorController>();
+  c->add_state("Idle", make_clip("idle", 1, true, nullptr));
+  animator->set_controller(c);
+  step();
+  // Built further through its own calls: the compiled form made for the first animator is
+  // stale, and the next animator must see the new parameter, state and transition.
+  c->add_bool("Lift");
+  c->add_state("Lifted", make_clip("lifted", 1, true, [](float, Pose& p) { p.move("Arm", {0, 2, 0}); }));
+  c->add_transition("Idle", "Lifted").when("Lift");
+  GameObject& other = scene().create("Other");
+  GameObject& other_arm = scene().create("Arm", &other);
+  Animator& second = other.add_component<Animator>();
+  second.set_controller(c);
+  ASSERT_TRUE(second.has_parameter("Lift"));
+  second.set_bool("Lift", true);
+  step();
+  EXPECT_TRUE(second.is_in_state("Lifted"));
+  EXPECT_NEAR(other_arm.transform().local_position().y, 2, 1e-5f);
+  second.play("Idle");
+  step();
+  EXPECT_TRUE(second.is_in_state("Lifted")) << "the transition holds again at once";
+  // The first animator plays the definition as it stood when it took it, and stays whole.
+  animator->play("Lifted");
+  step();
+  EXPECT_TRUE(animator->is_in_state("Idle"));
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ TEST_F(PathFollowerTest, SplinePassesThroughItsPointsAtAnEvenSpeed) {
     step();
     const float moved = glm::length(f.transform().position() - last);
     last = f.transform().position();
-    if (ends == 0) ASSERT_NEAR(moved, 0.6f / 60, 0.6f / 60 * 0.02f) << "frame " << i;
+    if (ends == 0) { ASSERT_NEAR(moved, 0.6f / 60, 0.6f / 60 * 0.02f) << "frame " << i; }
   }
   EXPECT_EQ(ends, 1);
   EXPECT_EQ(f.transform().position(), pts.back());

@@ -6,6 +6,8 @@
 #include "engine/physics/physics_world.h"
 #include "engine/scene/scene.h"
 
+#include "support/frame_driver.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,8 +22,8 @@ struct Log : Component {
   void on_trigger_exit(Collider& c) override { seen.push_back("exit:" + c.game_object().name()); }
 };
 
-struct MoverTriggerTest : ::testing::Test {
-  Scene scene{"MoverTriggers", 0};
+struct MoverTriggerTest : ::testing::Test, test_support::PhysicsFrames {
+  MoverTriggerTest() : PhysicsFrames("MoverTriggers") {}
   GameObject* runner = nullptr;
   CharacterMover* mover = nullptr;
   Log* log = nullptr;
@@ -36,14 +38,6 @@ struct MoverTriggerTest : ::testing::Test {
     log = &runner->add_component<Log>();
     mover->move({0.1f, -1, 0});  // the sweep whose candidates the steps below start from
     step();
-  }
-  void step(int n = 1) {
-    for (int i = 0; i < n; ++i) {
-      scene.run_starts();
-      scene.run_fixed_updates();
-      for (auto& s : scene.systems()) s->fixed_step(0.02f);
-      scene.collect_garbage();
-    }
   }
   GameObject& zone(const std::string& name, Vec3 pos) {
     GameObject& o = scene.create(name);

@@ -6,43 +6,41 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/scene.h"
 
+#include "support/frame_driver.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace recess {
 namespace {
 
-// Records every event the object receives, as "enter:Other", "exit:Other", "hit:Other".
+// Records every event the object receives, as "enter:Other", "exit:Other", "hit:Other": in its
+// own log, or in `outside` when set, which outlives the recorder if its object is destroyed.
 struct Recorder : Component {
   std::vector<std::string> log;
+  std::vector<std::string>* outside = nullptr;
   std::function<void(Collider&)> on_enter;
   std::function<void(const Collision&)> on_hit;
+  void note(std::string line) { (outside ? *outside : log).push_back(std::move(line)); }
   void on_trigger_enter(Collider& c) override {
-    log.push_back("enter:" + c.game_object().name());
+    note("enter:" + c.game_object().name());
     if (on_enter) on_enter(c);
   }
-  void on_trigger_exit(Collider& c) override { log.push_back("exit:" + c.game_object().name()); }
+  void on_trigger_exit(Collider& c) override { note("exit:" + c.game_object().name()); }
   void on_collision_enter(const Collision& c) override {
-    log.push_back("hit:" + c.game_object->name());
+    note("hit:" + c.game_object->name());
     if (on_hit) on_hit(c);
   }
 };
 
-struct PhysicsTest : ::testing::Test {
-  Scene scene{"Test", 0};
+struct PhysicsTest : ::testing::Test, test_support::PhysicsFrames {
+  PhysicsTest() : PhysicsFrames("Test") {}
 
-  void step(int n = 1) {
-    for (int i = 0; i < n; ++i) {
-      scene.run_starts();
-      scene.run_fixed_updates();
-      for (auto& s : scene.systems()) s->fixed_step(0.02f);
-      scene.collect_garbage();
-    }
-  }
 
   GameObject& box(const std::string& name, Vec3 pos, Vec3 size, bool trigger = false) {
     GameObject& o = scene.create(name);
@@ -216,12 +214,13 @@ TEST_F(PhysicsTest, HandlersMayDestroyEitherObjectDuringDispatch) {
   gate_log.on_enter = [&](Collider& other) { scene.destroy(other.game_object()); };
   GameObject& a = ball("A", {0, 0, 0});
   GameObject& b = ball("B", {0.5f, 0, 0});
-  auto& b_log = b.add_component<Recorder>();
+  std::vector<std::string> b_heard;  // B and its recorder are gone after the step
+  b.add_component<Recorder>().outside = &b_heard;
   for (GameObject* o : {&a, &b}) o->get_component<Rigidbody>()->use_gravity = false;
   step(1);
   EXPECT_EQ(gate_log.log, (std::vector<std::string>{"enter:A", "enter:B"}));
   EXPECT_TRUE(second_gate_log.log.empty());  // its turn came after the other was destroyed
-  EXPECT_TRUE(b_log.log.empty());
+  EXPECT_TRUE(b_heard.empty());
   step(3);
   EXPECT_EQ(gate_log.log.size(), 2u);
 
@@ -230,10 +229,11 @@ TEST_F(PhysicsTest, HandlersMayDestroyEitherObjectDuringDispatch) {
   GameObject& g = ground();
   auto& c_log = c.add_component<Recorder>();
   c_log.on_hit = [&](const Collision& hit) { scene.destroy(*hit.game_object); };
-  auto& g_log = g.add_component<Recorder>();
+  std::vector<std::string> ground_heard;  // the ground goes with the contact
+  g.add_component<Recorder>().outside = &ground_heard;
   step(30);
   EXPECT_EQ(c_log.log, (std::vector<std::string>{"hit:Ground"}));
-  EXPECT_TRUE(g_log.log.empty());
+  EXPECT_TRUE(ground_heard.empty());
   EXPECT_FALSE(scene.find("Ground"));
 }
 

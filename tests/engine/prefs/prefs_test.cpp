@@ -1,18 +1,24 @@
 // The preference store on disk: values survive a reopen, a writer killed at any moment leaves
-// the old file or the new one, and an unreadable file is kept aside while the store starts empty.
+// the old file or the new one, a file read and found bad is kept aside (each in a copy of its
+// own) while the store starts empty, and one that cannot be read is left alone.
 #include "engine/prefs/prefs.h"
 
 #include "engine/core/log.h"
+#include "support/unprivileged.h"
+
+#include "support/folder_test.h"
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -23,40 +29,16 @@ namespace recess {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using test_support::read_file;
 
 void write_file(const fs::path& p, const std::string& text) {
   std::ofstream out(p, std::ios::binary);
   out << text;
 }
 
-class Prefs : public ::testing::Test {
+class Prefs : public test_support::FolderTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("recess-prefs-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    log::set_stderr(false);
-    sink_ = log::add_sink([this](log::Level, std::string_view t) { logs_.emplace_back(t); });
-  }
-  void TearDown() override {
-    log::remove_sink(sink_);
-    log::set_stderr(true);
-    fs::remove_all(dir_);
-  }
   fs::path file() const { return dir_ / "prefs.json"; }
-
-  fs::path dir_;
-  std::vector<std::string> logs_;
-  int sink_ = 0;
 };
 
 TEST_F(Prefs, ValuesSurviveAReopenAndReadsNameTheirDefault) {
@@ -76,7 +58,7 @@ TEST_F(Prefs, ValuesSurviveAReopenAndReadsNameTheirDefault) {
   EXPECT_EQ(s.get_string("best", "fallback"), "fallback");  // another type reads as absent
   EXPECT_EQ(s.get_int("name", 9), 9);
   EXPECT_TRUE(logs_.empty());
-  EXPECT_FALSE(fs::exists(file().string() + ".tmp"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1) << "no temporary left";
 }
 
 class CorruptFile : public Prefs, public ::testing::WithParamInterface<const char*> {};
@@ -106,6 +88,79 @@ INSTANTIATE_TEST_SUITE_P(
                       "{\"format\": \"recess-prefs\", \"values\": {\"a\": 99999999999}}",
                       "{\"format\": \"recess-prefs\", \"values\": {\"a\": [1]}}",
                       "{\"format\": \"recess-prefs\", \"version\": 1, \"values\": {\"a\": 1, \"b\""));
+
+TEST_F(Prefs, EachCorruptionIsKeptInACopyOfItsOwn) {
+  for (const char* bad : {"first", "second", "third"}) {
+    write_file(file(), bad);
+    PrefStore s(file());
+  }
+  EXPECT_EQ(read_file(file().string() + ".corrupt"), "first");
+  EXPECT_EQ(read_file(file().string() + ".corrupt.1"), "second");
+  EXPECT_EQ(read_file(file().string() + ".corrupt.2"), "third");
+  ASSERT_EQ(logs_.size(), 3u);
+  EXPECT_NE(logs_[2].find("prefs.json.corrupt.2"), std::string::npos) << logs_[2];
+}
+
+// Files that are not read are not judged: nothing is set aside, nothing is written over, and the
+// store plays on from empty with one line in the log.
+TEST_F(Prefs, AFileThatCannotBeReadIsLeftAsItIsAndNotWrittenOver) {
+  const struct {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+  } cases[] = {
+      {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
+      {"a FIFO", [](const fs::path& p) { ::mkfifo(p.c_str(), 0644); }},
+      {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    logs_.clear();
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    c.make(file());
+    const auto type = fs::symlink_status(file()).type();
+    PrefStore s(file());
+    EXPECT_TRUE(s.values().empty());
+    s.set_int("LevelName", 4);
+    EXPECT_EQ(s.get_int("LevelName", 1), 4) << "this run keeps its values in memory";
+    ASSERT_EQ(logs_.size(), 1u);
+    EXPECT_NE(logs_[0].find("left it as it is"), std::string::npos) << logs_[0];
+    EXPECT_EQ(fs::symlink_status(file()).type(), type);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+  }
+
+  fs::remove_all(dir_);
+  fs::create_directories(dir_);
+  fs::permissions(dir_, fs::perms::all);
+  const std::string progress = R"({"format":"recess-prefs","version":1,"values":{"LastScene":"Sugar"}})";
+  write_file(file(), progress);
+  fs::permissions(file(), fs::perms::none);
+  EXPECT_EQ(test_support::as_unprivileged_user([&]() -> std::string {
+              std::vector<std::string> lines;
+              log::add_sink([&](log::Level, std::string_view t) { lines.emplace_back(t); });
+              PrefStore s(file());
+              s.set_string("LastScene", "SlapScene");
+              if (lines.size() != 1 || lines[0].find("Permission denied") == std::string::npos)
+                return "logged " + std::to_string(lines.size()) + " lines";
+              return s.values().size() == 1 ? "" : "values lost";
+            }),
+            "");
+  fs::permissions(file(), fs::perms::owner_read);
+  EXPECT_EQ(read_file(file()), progress);
+  EXPECT_FALSE(fs::exists(file().string() + ".corrupt"));
+}
+
+TEST_F(Prefs, AFileOverTheBoundIsSetAsideUnread) {
+  write_file(file(), "");
+  fs::resize_file(file(), files::kStoreLimit + 1);
+  PrefStore s(file());
+  EXPECT_TRUE(s.values().empty());
+  ASSERT_EQ(logs_.size(), 1u);
+  EXPECT_NE(logs_[0].find("larger than 4 MB"), std::string::npos) << logs_[0];
+  EXPECT_EQ(fs::file_size(file().string() + ".corrupt"), files::kStoreLimit + 1);
+  s.set_int("LevelName", 2);
+  EXPECT_EQ(PrefStore(file()).get_int("LevelName", 1), 2);
+}
 
 TEST_F(Prefs, AWriterKilledMidWriteLeavesTheOldOrTheNewFile) {
   std::mt19937 rng(20240601);

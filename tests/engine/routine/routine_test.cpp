@@ -84,7 +84,7 @@ TEST_F(Routines, NextFrameLastsOneFrame) {
   std::uint64_t resumed = 0;
   h.start_routine(next_frame_and_note(&resumed));
   step();
-  EXPECT_EQ(resumed, 5u);
+  EXPECT_EQ(resumed, 6u);
 }
 
 // A wait that begins inside a per-frame hook counts from that frame.
@@ -120,13 +120,13 @@ TEST_F(Routines, TimeScaleChangeDuringAWait) {
   step(59);
   EXPECT_EQ(resumed, 0u);
   step();
-  EXPECT_EQ(resumed, 190u);
+  EXPECT_EQ(resumed, 191u);
 
   resumed = 0;
   Time::set_time_scale(2);
   h.start_routine(wait_and_note(1, &resumed));
   step(30);
-  EXPECT_EQ(resumed, 220u);
+  EXPECT_EQ(resumed, 221u);
 }
 
 Routine child(std::vector<std::string>* log, float seconds) {
@@ -149,17 +149,17 @@ TEST_F(Routines, AwaitingAnotherRoutineResumesInTheFrameItEnds) {
   h.start_routine(parent(&log, 0.5f));
   EXPECT_THAT(log, ElementsAre("parent begins", "child begins"));
   step(60);
-  EXPECT_THAT(log, ElementsAre("parent begins", "child begins", "child ends 30",
-                               "parent goes on 30", "child begins", "child ends 60",
-                               "parent ends 60"));
+  EXPECT_THAT(log, ElementsAre("parent begins", "child begins", "child ends 31",
+                               "parent goes on 31", "child begins", "child ends 61",
+                               "parent ends 61"));
 }
 
 TEST_F(Routines, AwaitingARoutineThatNeverWaitsGoesStraightOn) {
   Host& h = host();
   std::vector<std::string> log;
   const RoutineHandle r = h.start_routine(parent(&log, 0));
-  EXPECT_THAT(log, ElementsAre("parent begins", "child begins", "child ends 0", "parent goes on 0",
-                               "child begins", "child ends 0", "parent ends 0"));
+  EXPECT_THAT(log, ElementsAre("parent begins", "child begins", "child ends 1", "parent goes on 1",
+                               "child begins", "child ends 1", "parent ends 1"));
   EXPECT_FALSE(r.running());
   EXPECT_EQ(scene().routines().live_count(), 0u);
 }
@@ -176,8 +176,8 @@ TEST_F(Routines, AwaitingAHandleOfARunningRoutine) {
   const RoutineHandle r = a.start_routine(wait_and_note(0.25f, &first));
   b.start_routine(wait_for(r, &second));
   step(15);
-  EXPECT_EQ(first, 15u);
-  EXPECT_EQ(second, 15u);
+  EXPECT_EQ(first, 16u);
+  EXPECT_EQ(second, 16u);
 }
 
 TEST_F(Routines, EndWhenTheirObjectIsDeactivatedAndStayEnded) {

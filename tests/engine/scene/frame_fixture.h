@@ -1,5 +1,5 @@
-// Drives the engine the way the headless driver does: game time is frame / fps, never a sum
-// kept by the test, and every frame goes through FrameLoop::frame. Log lines are captured so a
+// Drives the engine the way the headless driver does (test_support::FrameDriver): game time is
+// frame / fps, never a sum kept by the test. Log lines are captured so a
 // test can check that a fault was reported once, with the component's name.
 #pragma once
 
@@ -8,6 +8,7 @@
 #include "engine/input/input.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_manager.h"
+#include "support/frame_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@
 
 namespace recess::testing {
 
-class FrameTest : public ::testing::Test {
+class FrameTest : public ::testing::Test, protected test_support::FrameDriver {
  protected:
   void SetUp() override {
     Time::reset();
@@ -26,7 +27,9 @@ class FrameTest : public ::testing::Test {
     sink_ = log::add_sink([this](log::Level, std::string_view text) { logs.emplace_back(text); });
     SceneManager::get().set_build_list({{"Main", nullptr}, {"Other", nullptr}});
     SceneManager::get().load_now(0);
-    loop.reset(0);
+    // Frame 0 starts the loop's clock, as in a headless run: the first frame a test runs is
+    // 1 / fps into the game, and Time::frame_count() reads 2 after it (frames 0 and 1).
+    FrameDriver::step();
   }
 
   void TearDown() override {
@@ -40,21 +43,8 @@ class FrameTest : public ::testing::Test {
 
   // Runs n frames; returns the number of the last one (as Time::frame_count reads).
   std::uint64_t step(int n = 1, const InputSnapshot& input = {}) {
-    for (int i = 0; i < n; ++i) {
-      ++frame_;
-      loop.frame(static_cast<double>(frame_) / fps, input);
-    }
+    FrameDriver::step(n, input);
     return Time::frame_count();
-  }
-
-  // Runs frames until pred holds (checked after each frame) or max frames pass; returns how
-  // many frames ran, or -1.
-  int frames_until(const std::function<bool()>& pred, int max = 10000) {
-    for (int i = 1; i <= max; ++i) {
-      step();
-      if (pred()) return i;
-    }
-    return -1;
   }
 
   int count_logs_containing(std::string_view part) const {
@@ -64,12 +54,9 @@ class FrameTest : public ::testing::Test {
     return n;
   }
 
-  FrameLoop loop;
-  double fps = 60;
   std::vector<std::string> logs;
 
  private:
-  std::uint64_t frame_ = 0;
   int sink_ = 0;
 };
 

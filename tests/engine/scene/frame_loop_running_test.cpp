@@ -10,7 +10,7 @@ class RunningLoop : public testing::FrameTest {};
 
 TEST_F(RunningLoop, IsTheLoopThatRanLastAndReadsEmptyOnceItIsGone) {
   step();
-  EXPECT_EQ(FrameLoop::running(), &loop);
+  EXPECT_EQ(FrameLoop::running(), &loop());
   {
     auto other = std::make_unique<FrameLoop>();
     other->frame(0, {});
@@ -20,8 +20,8 @@ TEST_F(RunningLoop, IsTheLoopThatRanLastAndReadsEmptyOnceItIsGone) {
   }
   EXPECT_EQ(FrameLoop::running(), nullptr) << "a destroyed loop is not left in the slot";
   step();
-  EXPECT_EQ(FrameLoop::running(), &loop);
-  EXPECT_FALSE(loop.paused()) << "pausing one loop leaves the others running";
+  EXPECT_EQ(FrameLoop::running(), &loop());
+  EXPECT_FALSE(loop().paused()) << "pausing one loop leaves the others running";
 }
 
 }  // namespace

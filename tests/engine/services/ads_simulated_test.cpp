@@ -1,12 +1,15 @@
 // The --ads spec and the simulated service's load outcomes, raised on its own thread in
-// lock-step with the frames.
+// lock-step with the frames, or on the main thread where there are no threads (the browser).
 #include "engine/scene/driver_hooks.h"
 #include "engine/services/ads_simulated.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace recess;
 using namespace recess::ads;
@@ -55,9 +58,12 @@ void watch(Ad& ad, Outcome& o, std::thread::id main) {
   ad.on_failed_to_load.subscribe([&o](const void*, const LoadError&) { ++o.failed; });
 }
 
-TEST(SimulatedAds, ALoadCompletesOnItsThreadInTheFrameItsDelayEnds) {
+class SimulatedAdsByThread : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SimulatedAdsByThread, ALoadCompletesInTheFrameItsDelayEnds) {
   SimulatedConfig c;
   c.delay = 0.5;
+  c.own_thread = GetParam();
   SimulatedAds service(c);
   FrameLoop loop;
   Outcome o;
@@ -69,8 +75,42 @@ TEST(SimulatedAds, ALoadCompletesOnItsThreadInTheFrameItsDelayEnds) {
   for (; frame < 120 && o.loaded == 0; ++frame) driver_hooks::run_frame(loop, frame / 60.0, {});
   EXPECT_EQ(frame - 1, 30);  // 0.5 s at 60 frames per second, no sooner and no later
   EXPECT_TRUE(ad->is_loaded());
-  EXPECT_FALSE(o.on_main);
+  EXPECT_EQ(o.on_main, !GetParam());
 }
+
+// The fill draws and the order of outcomes do not depend on where the events are raised.
+TEST_P(SimulatedAdsByThread, SeededFillsComeOutTheSameAsOnTheServiceThread) {
+  const auto outcomes = [](bool own_thread) {
+    SimulatedConfig c = *SimulatedConfig::parse("fill=0.5,delay=0.1,seed=3");
+    c.own_thread = own_thread;
+    SimulatedAds service(c);
+    FrameLoop loop;
+    std::string seen;
+    std::vector<std::shared_ptr<Ad>> ads;
+    for (int i = 0; i < 24; ++i) {
+      ads.push_back(service.create_interstitial("unit"));
+      const char mark = static_cast<char>('a' + i);
+      ads.back()->on_loaded.subscribe([&seen, mark](const void*, const EventArgs&) { seen += mark; });
+      ads.back()->on_failed_to_load.subscribe(
+          [&seen, mark](const void*, const LoadError&) { seen += static_cast<char>(mark - 32); });
+    }
+    driver_hooks::run_frame(loop, 0, {});
+    for (std::size_t i = 0; i < ads.size(); ++i) {
+      ads[i]->load({});
+      driver_hooks::run_frame(loop, static_cast<double>(i + 1) / 60.0, {});
+    }
+    for (int f = 0; f < 30; ++f) driver_hooks::run_frame(loop, 1.0 + f / 60.0, {});
+    return seen;
+  };
+  const std::string here = outcomes(GetParam());
+  EXPECT_EQ(here.size(), 24u);
+  EXPECT_EQ(here, outcomes(true));
+  EXPECT_NE(here.find_first_of("abcdefghijklmnopqrstuvwx"), std::string::npos);
+  EXPECT_NE(here.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWX"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, SimulatedAdsByThread, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "OwnThread" : "MainThread"; });
 
 TEST(SimulatedAds, FailAndOffAndNoFill) {
   struct Case {

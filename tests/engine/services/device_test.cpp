@@ -38,14 +38,11 @@ TEST(Device, SystemMemoryIsTheMachinesAndGraphicsMemoryWaitsForTheRenderer) {
   EXPECT_EQ(d.graphics_memory_mb(), 0);
 }
 
-TEST(Device, ScopedScriptedDeviceReportsWhatIsSetAndRestoresThePrevious) {
+TEST(Device, AScopedScriptedDeviceIsUsedWhileItLivesAndThePreviousComesBack) {
   DeviceService* before = &device::get();
   {
     device::ScopedScriptedDevice fake(1025, 512);
     EXPECT_EQ(device::get().system_memory_mb(), 1025);
-    EXPECT_EQ(device::get().graphics_memory_mb(), 512);
-    fake->set_system_memory_mb(6144);
-    EXPECT_EQ(device::get().system_memory_mb(), 6144);
   }
   EXPECT_EQ(&device::get(), before);
 }

@@ -82,16 +82,16 @@ class StartsTween : public Component {
 TEST_F(Tweens, ATweenMadeInAFrameCountsFromTheNextAndChainsEndOnTime) {
   auto& s = object().add_component<StartsTween>();
   step(1);
-  ASSERT_EQ(s.made, 1u);
+  ASSERT_EQ(s.made, 2u);
   step(59);
   EXPECT_EQ(s.first_end, 0u);
   step(1);
-  EXPECT_EQ(s.first_end, 61u);
+  EXPECT_EQ(s.first_end, 62u);
   EXPECT_EQ(s.game_object().transform().local_position(), Vec3(1, 0, 0));
   step(59);
   EXPECT_EQ(s.second_end, 0u);
   step(1);
-  EXPECT_EQ(s.second_end, 121u);
+  EXPECT_EQ(s.second_end, 122u);
   EXPECT_EQ(s.game_object().transform().local_position(), Vec3(0, 0, 0));
 }
 

@@ -11,7 +11,7 @@ class CandyController : public CandyFixture {};
 
 TEST_F(CandyController, CountsDownFrom0129To0000ThenFailsAndLosesTenSecondsLater) {
   load_rig();
-  const double drawn = now() - 1.0 / fps_;  // the draw happens at the last frame's time
+  const double drawn = now() - 1.0 / fps;  // the draw happens at the last frame's time
   open_tin();
   EXPECT_EQ(manager().TimeTmp->text, "01 : 29");
   std::vector<std::string> labels{manager().TimeTmp->text};
@@ -19,18 +19,18 @@ TEST_F(CandyController, CountsDownFrom0129To0000ThenFailsAndLosesTenSecondsLater
   double lose_at = -1;
   while (lose_at < 0 && now() < drawn + 120) {
     step();
-    if (active() == "Lose") lose_at = now() - 1.0 / fps_;
+    if (active() == "Lose") lose_at = now() - 1.0 / fps;
     if (active() != "Sugar") break;
     if (labels.back() != manager().TimeTmp->text) labels.push_back(manager().TimeTmp->text);
-    if (fail_at < 0 && manager().IsGameEnd) fail_at = now() - 1.0 / fps_;
+    if (fail_at < 0 && manager().IsGameEnd) fail_at = now() - 1.0 / fps;
   }
   ASSERT_EQ(labels.size(), 90u);
   EXPECT_EQ(labels[1], "01 : 28");
   EXPECT_EQ(labels[29], "01 : 00");
   EXPECT_EQ(labels[30], "00 : 59");
   EXPECT_EQ(labels.back(), "00 : 00");
-  EXPECT_NEAR(fail_at - drawn, 90.0, 1.5 / fps_);
-  EXPECT_NEAR(lose_at - fail_at, 10.0, 2.5 / fps_);
+  EXPECT_NEAR(fail_at - drawn, 90.0, 1.5 / fps);
+  EXPECT_NEAR(lose_at - fail_at, 10.0, 2.5 / fps);
 }
 
 TEST_F(CandyController, ZeroFailsWhenTheTinIsDrawnAndNegativeNeverFailsOnTime) {
@@ -69,7 +69,7 @@ TEST_F(CandyController, CompletionDuringAPendingFailureStillWinsAfterThreeSecond
   const double completed = now();
   while (active() == "Sugar" && now() < completed + 15) step();
   EXPECT_EQ(active(), "Win");
-  EXPECT_NEAR(now() - 1.0 / fps_ - completed, 3.0, 2.5 / fps_);
+  EXPECT_NEAR(now() - 1.0 / fps - completed, 3.0, 2.5 / fps);
 }
 
 TEST_F(CandyController, CompletionLiftsTheShapeHidesTheCrumbsAndDances) {

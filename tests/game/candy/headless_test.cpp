@@ -2,6 +2,7 @@
 // player who never traces losing 10 s after the time runs out.
 #include "support/run_recess.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -64,5 +65,51 @@ TEST(SugarHeadless, WithoutTracingTheClockRunsOutAndLoseFollowsTenSecondsLater) 
   EXPECT_EQ(loses, 1);
   EXPECT_EQ(shots, 1) << "the guard fires once";
 }
+
+// The warning overlay is the one danger cue: clear while a press is young, red pulsing from
+// 2.5 s of contact on, and gone at the release. Contact time is read from the needle's log line,
+// one per frame of contact.
+class WarningOverlay : public ::testing::TestWithParam<int> {};
+
+TEST_P(WarningOverlay, StaysClearUntilTwoAndAHalfSecondsOfContactThenPulses) {
+  const int fps = GetParam();
+  std::string script = "0.5 click TapToStart\n3 click Case0\n6 down 540 960\n";
+  for (int i = 0; i < 80; ++i) script += std::to_string(6.0 + 0.05 * i) + " dump\n";
+  script += "10 up 540 960\n10.2 dump\n10.5 quit\n";
+  auto r = run_recess(fresh_dir("candy-warning"), script,
+                      "--scene Sugar --seed 4 --fps " + std::to_string(fps));
+  ASSERT_EQ(r.status, 0) << r.err;
+  int contact_frames = 0, clear = 0, dumps = 0;
+  float peak = 0;
+  bool shown_at_release = true;
+  for (auto& l : r.trace) {
+    if (l["type"] == "log" && l["text"].get<std::string>().rfind("OBJENİN ADI: ", 0) == 0)
+      ++contact_frames;
+    if (l["type"] != "state") continue;
+    ++dumps;
+    const double contact = static_cast<double>(contact_frames) / fps;
+    const nlohmann::json* overlay = nullptr;
+    for (auto& o : l["objects"])
+      if (o["name"] == "RedPanel") overlay = &o;
+    ASSERT_NE(overlay, nullptr);
+    if (l["t"].get<double>() > 10) {
+      shown_at_release = overlay->contains("color");
+      continue;
+    }
+    ASSERT_TRUE(overlay->contains("color")) << "the overlay shows from the press on";
+    const float alpha = (*overlay)["color"][3];
+    if (contact < 2.5 - 1.5 / fps) {
+      EXPECT_LE(alpha, 0.01f) << "at " << contact << " s of contact";
+      ++clear;
+    } else if (contact < 2.8) {
+      peak = std::max(peak, alpha);
+    }
+  }
+  EXPECT_GT(clear, 30);
+  EXPECT_GT(peak, 0.3f) << "the pulse starts at 2.5 s of contact";
+  EXPECT_FALSE(shown_at_release);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, WarningOverlay, ::testing::Values(30, 60, 144));
 
 }  // namespace

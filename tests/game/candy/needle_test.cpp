@@ -78,7 +78,7 @@ TEST_F(Needle, WarnsAtTwoAndAHalfSecondsOfOnePressAndCracksAtFour) {
     step(1, held());
     if (warned_from < 0 && overlay_anim().enabled()) warned_from = before;
     if (n.GameEnd) cracked_from = before;
-    if (warned_from < 0) EXPECT_LT(n.TouchTime, 2.5f);
+    if (warned_from < 0) { EXPECT_LT(n.TouchTime, 2.5f); }
     before = n.TouchTime;
   }
   EXPECT_LT(warned_from, 2.5f);

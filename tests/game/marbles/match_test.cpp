@@ -85,11 +85,11 @@ TEST_F(Match, NextMarbleIsDealtSixAndAHalfSecondsAfterAThrow) {
   open("MarbleGame_2");
   Ref<GameObject> first = player().currentMarble;
   swipe({0, 300});
-  const std::uint64_t thrown = frame_ - 1;  // the release frame threw
+  const std::uint64_t thrown = frames_run() - 1;  // the release frame threw
   EXPECT_EQ(gm().marbleCount, 9);
   EXPECT_EQ(gm().marbleCountText->text, "9");
-  while (player().currentMarble == first && frame_ < thrown + 1000) step();
-  EXPECT_EQ(frame_ - 1 - thrown, 390u);  // 6.5 s at 60 frames per second
+  while (player().currentMarble == first && frames_run() < thrown + 1000) step();
+  EXPECT_EQ(frames_run() - 1 - thrown, 390u);  // 6.5 s at 60 frames per second
   EXPECT_FALSE(lines().isPlayersTurn);   // the opponent's marble waits for its throw
 }
 
@@ -120,14 +120,14 @@ TEST_P(Finish, GuardShootsTheLoserAndTheResultLoadsFiveSevenSecondsLater) {
   gm().idlePlace->child(c.shot_child)->set_active(true);
   gm().idlePlace->child(1 - c.shot_child)->set_active(false);
   gm().FinishGame();
-  const std::uint64_t called = frame_;
+  const std::uint64_t called = frames_run();
   step(12);  // the guard's 0.2 s turn
   EXPECT_NEAR(gm().badGuy->transform().euler_angles_world().y, 225, 0.01);
   EXPECT_EQ(gm().gun->transform().local_position(), gm().gunPositionObj->transform().position());
   std::string loaded;
   int id = SceneManager::get().on_loaded([&](Scene& s) { loaded = s.name(); });
   bool shot = false;
-  while (loaded.empty() && frame_ < called + 400) {
+  while (loaded.empty() && frames_run() < called + 400) {
     GameObject* victim = gm().idlePlace->child(c.shot_child);
     if (!shot && victim->get_component<Animator>()->current_state() == "Death") {
       shot = true;
@@ -141,7 +141,7 @@ TEST_P(Finish, GuardShootsTheLoserAndTheResultLoadsFiveSevenSecondsLater) {
   SceneManager::get().remove_listener(id);
   EXPECT_TRUE(shot);
   EXPECT_EQ(loaded, c.result);
-  EXPECT_EQ(frame_ - called, 342u);  // 5.7 s at 60 frames per second
+  EXPECT_EQ(frames_run() - called, 342u);  // 5.7 s at 60 frames per second
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Finish,
@@ -209,6 +209,23 @@ TEST_F(Match, AMarbleRestingAtHeightZeroOrAboveNeverPassesTheRestTest) {
   // The follow-up deals the opponent's marble at the deal point; that one passes.
   run_seconds(0.6);
   EXPECT_FALSE(player().marble_throwed());
+}
+
+// A swipe the length of the screen clears the back wall: the marble lands on the yard (or, gone
+// past the yard, is held where it fell), and the throw ends like any other, in no hole.
+TEST_F(Match, AMarbleThrownOutOfThePitEndsItsThrow) {
+  for (float dy : {1700.f, 2000.f, 4000.f}) {
+    open("MarbleGame_2");
+    swipe({0, dy});
+    run_seconds(6.0);
+    EXPECT_FALSE(player().marble_throwed()) << dy;
+    const Vec3 at = scene().find_with_tag("Marble")->transform().position();
+    EXPECT_TRUE(at.z > 6.6f && at.y > gm().playArea.lostBelow - 1) << dy << ": " << at.z << " " << at.y;
+    EXPECT_EQ(gm().playerScore, 0) << dy;
+    run_seconds(1.0);  // the opponent's marble is dealt as after any throw
+    EXPECT_FALSE(lines().isPlayersTurn);
+    EXPECT_EQ(gm().marbleCount, 9);
+  }
 }
 
 TEST_F(Match, AThrownMarbleIsNotAtRestBeforeThePhysicsHasMovedIt) {

@@ -27,6 +27,17 @@ class Scoring : public MarblesFixture {
     m.get_component<Rigidbody>()->is_kinematic = false;
     return m;
   }
+  // The pair just thrown, held where it was put down, scored by the line game.
+  void score_line_pair(Vec3 user_at, Vec3 enemy_at) {
+    GameObject& u = marble_at(true, user_at);
+    GameObject& e = marble_at(false, enemy_at);
+    u.get_component<Rigidbody>()->is_kinematic = true;
+    e.get_component<Rigidbody>()->is_kinematic = true;
+    step();
+    lines().lastPlayerMarble = Ref<GameObject>(&u);
+    lines().lastEnemyMarble = Ref<GameObject>(&e);
+    lines().CheckForLineScore();
+  }
 };
 
 TEST_F(Scoring, AStraightSwipeOfAboutThreeHundredPixelsEndsInTheHole) {
@@ -102,14 +113,7 @@ TEST_P(LineScore, TheNearerMarbleScoresAndTiesGoToTheUser) {
   open("MarbleGame_1");
   std::vector<std::string> logs;
   const int sink = log::add_sink([&](log::Level, std::string_view t) { logs.emplace_back(t); });
-  GameObject& u = marble_at(true, Vec3{0, kRestY, kLineZ} + c.user);
-  GameObject& e = marble_at(false, Vec3{0, kRestY, kLineZ} + c.enemy);
-  u.get_component<Rigidbody>()->is_kinematic = true;
-  e.get_component<Rigidbody>()->is_kinematic = true;
-  step();
-  lines().lastPlayerMarble = Ref<GameObject>(&u);
-  lines().lastEnemyMarble = Ref<GameObject>(&e);
-  lines().CheckForLineScore();
+  score_line_pair(Vec3{0, kRestY, kLineZ} + c.user, Vec3{0, kRestY, kLineZ} + c.enemy);
   log::remove_sink(sink);
   EXPECT_EQ(gm().playerScore, c.user_scores ? 1 : 0);
   EXPECT_EQ(gm().enemyScore, c.user_scores ? 0 : 1);
@@ -132,10 +136,27 @@ INSTANTIATE_TEST_SUITE_P(
                  "ENEMY : inf"},
         LineCase{"BothBeyondTheLinesEnds", {4.2f, 0, 0.1f}, {-4.2f, 0, 0.1f}, true, "玩家 :inf",
                  "ENEMY : inf"},
-        // The opponent's marble stands between the user's and the line: only the first object
-        // along a ray counts, so the user's rays measure nothing.
-        LineCase{"UserBlockedByTheOtherMarble", {0, 0, -0.6f}, {0, 0, -0.3f}, false, "玩家 :inf",
-                 "ENEMY : 0.3"}));
+        // One marble stands between the other and the line: each still measures its own
+        // distance to the line, so the nearer one scores either way round.
+        LineCase{"UserBehindTheOtherMarble", {0, 0, -0.6f}, {0, 0, -0.3f}, false, "玩家 :0.6",
+                 "ENEMY : 0.3"},
+        LineCase{"OpponentBehindTheUsersMarble", {0, 0, 0.3f}, {0, 0, 0.8f}, true, "玩家 :0.3",
+                 "ENEMY : 0.8"},
+        // Out over the back wall on the yard: out of play, however near the line it lies.
+        LineCase{"UserOnTheYard", {0, 0.56f, 4.0f}, {0, 0, 2.0f}, false, "玩家 :inf", "ENEMY : 2"}));
+
+// Marbles of earlier pairs stay in the pit; a player who repeats a good throw must not lose the
+// pair to a marble three metres off because their own first one lies in front of the new one.
+TEST_F(Scoring, MarblesOfEarlierPairsDoNotHideTheLine) {
+  open("MarbleGame_1");
+  for (float z : {-0.1f, -0.2f, -0.3f}) {
+    GameObject& old = marble_at(true, {0, kRestY, kLineZ + z});
+    old.get_component<Rigidbody>()->is_kinematic = true;
+  }
+  score_line_pair({0, kRestY, kLineZ - 0.4f}, {0.3f, kRestY, kLineZ - 3.0f});
+  EXPECT_EQ(gm().playerScore, 1);
+  EXPECT_EQ(gm().enemyScore, 0);
+}
 
 TEST_F(Scoring, TheUsersMarbleAloneScoresNothingAndThePairScoresOnTheOpponentsRest) {
   open("MarbleGame_1");

@@ -26,7 +26,9 @@ TEST(HeadlessRace, NoInputAfterTheFirstTouchLosesAtTheTimeOut) {
   ASSERT_EQ(r.scenes(), (std::vector<std::string>{"RunnerScene", "Lose"}));
   // Touch at 0.5 s, the race 3.5 s later, the time-out 90 s after that, "Lose" 5.5 s on.
   for (auto& l : r.trace)
-    if (l["type"] == "scene" && l["name"] == "Lose") EXPECT_NEAR(l["t"].get<double>(), 99.5, 0.02);
+    if (l["type"] == "scene" && l["name"] == "Lose") {
+      EXPECT_NEAR(l["t"].get<double>(), 99.5, 0.02);
+    }
   auto prefs = r.of_type("pref");
   ASSERT_GE(prefs.size(), 2u);
   EXPECT_EQ(prefs[0]["value"], "Sugar");

@@ -20,7 +20,7 @@ class PauseAndViews : public RaceFixture {
 TEST_F(PauseAndViews, PauseHoldsGameTimeAndResumeGoesOnWhereItStopped) {
   load_race({.runners = 1});
   const double start = start_race();
-  EXPECT_EQ(recess::FrameLoop::running(), &loop_);
+  EXPECT_EQ(recess::FrameLoop::running(), &loop());
   tap("Pause");
   EXPECT_TRUE(paused());
   EXPECT_TRUE(scene().find("PausePanel"));

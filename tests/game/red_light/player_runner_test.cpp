@@ -12,7 +12,7 @@ class PlayerRunner : public RaceFixture {
   // Holds the joystick with the handle at its centre: the runner counts as moving but stays put.
   void hold_still(double seconds) {
     step(1, pointer(true, true, false, {540, 400}));
-    step(static_cast<int>(seconds * fps_ + 0.5) - 1, pointer(false, true, false, {540, 400}));
+    step(static_cast<int>(seconds * fps + 0.5) - 1, pointer(false, true, false, {540, 400}));
     step(1, pointer(false, false, true, {540, 400}));
   }
   // When the gaze first reaches a runner standing at the start, from the race start.

@@ -82,7 +82,7 @@ class RaceFixture : public test_support::SceneFixture {
   // Steps until `done` holds after a frame, for at most `seconds`; false if it never did.
   bool step_until(const std::function<bool()>& done, double seconds,
                   const recess::InputSnapshot& in = {}) {
-    const int frames = static_cast<int>(seconds * fps_ + 0.5);
+    const int frames = static_cast<int>(seconds * fps + 0.5);
     for (int i = 0; i < frames; ++i) {
       step(1, in);
       if (done()) return true;

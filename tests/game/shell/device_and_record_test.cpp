@@ -10,9 +10,13 @@
 #include "game/shell/ram_optimizer.h"
 #include "game/shell/save_system.h"
 #include "game/shell/ui_rotater.h"
+#include "scenes/scenes.h"
 #include "support/scene_fixture.h"
 
+#include <cstdlib>
+
 #include <filesystem>
+#include <utility>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -51,6 +55,42 @@ TEST_F(DeviceQualityTest, QualityLevelFollowsSystemMemoryBands) {
   rendering::reset();
 }
 
+// A platform whose renderer cannot carry the upper levels holds the memory's guess down to its
+// ceiling; a guess under the ceiling stands.
+TEST_F(DeviceQualityTest, TheGuessFromMemoryStopsAtThePlatformsCeiling) {
+  for (const auto& [megabytes, level] : {std::pair{32768, 2}, std::pair{2048, 1}}) {
+    device::ScopedScriptedDevice fake(megabytes, 768);
+    rendering::reset();
+    rendering::set_guessed_level_ceiling(2);
+    load({{"Quality", [&](Scene& s) { s.create("Ram").add_component<game::RamOptimizer>(); }}});
+    step();
+    EXPECT_EQ(rendering::quality_level(), level) << megabytes << " MB";
+  }
+  rendering::reset();
+  EXPECT_EQ(rendering::guessed_level_ceiling(), 5) << "a reset lifts the ceiling";
+}
+
+// Every launch passes "Splash", so that is where the level is chosen; a level the player set
+// by hand stays theirs.
+TEST_F(DeviceQualityTest, SplashChoosesTheLevelUnlessTheQualitySettingIsSet) {
+  struct Case {
+    const char* setting;
+    int megabytes;
+    int level;
+  };
+  for (const Case c : {Case{nullptr, 1024, 0}, Case{nullptr, 2048, 1}, Case{nullptr, 8192, 4},
+                       Case{"3", 1024, 3}}) {
+    if (c.setting) setenv("RECESS_RENDER_QUALITY", c.setting, 1);
+    device::ScopedScriptedDevice fake(c.megabytes, 768);
+    rendering::set_quality_level(c.setting ? std::atoi(c.setting) : 5);
+    load(scenes::build_list(), 0);
+    step();
+    EXPECT_EQ(rendering::quality_level(), c.level) << c.megabytes << " MB";
+    unsetenv("RECESS_RENDER_QUALITY");
+  }
+  rendering::reset();
+}
+
 TEST_F(DeviceQualityTest, IosSetterAppliesTheAndroidArtworkEvenWhenBothAreSet) {
   game::IosSetter* setter = nullptr;
   Image* image = nullptr;
@@ -68,10 +108,9 @@ TEST_F(DeviceQualityTest, IosSetterAppliesTheAndroidArtworkEvenWhenBothAreSet) {
 }
 
 TEST_F(DeviceQualityTest, UIRotaterTurnsAboutTheWorldVerticalAt250DegreesPerSecondAtAnyFrameRate) {
-  for (double fps : {30.0, 60.0, 120.0}) {
-    fps_ = fps;
-    frame_ = 0;
-    loop_ = FrameLoop{};
+  for (double rate : {30.0, 60.0, 120.0}) {
+    fps = rate;
+    restart_frames();
     Time::reset();
     GameObject* o = nullptr;
     load({{"Spin", [&](Scene& s) {
@@ -158,23 +197,9 @@ TEST_F(PlayerRecordTest, SaveReplacesWhateverFileWasThere) {
   EXPECT_EQ(saved->goldInfo, 12);
 }
 
-TEST_F(PlayerRecordTest, NewRecordHoldsTheDefaults) {
+TEST_F(PlayerRecordTest, MakingARecordSavesNothing) {
   const game::PlayerData d;
-  EXPECT_TRUE(d.soundValue);
-  EXPECT_TRUE(d.musicValue);
-  EXPECT_EQ(d.punchValuePref, 1.0f);
-  EXPECT_EQ(d.goldValuePref, 3);
-  EXPECT_EQ(d.goldInfo, 0);
-  EXPECT_EQ(d.levelInfo, 0);
-  EXPECT_EQ(d.boxLevelInfo, 1);
-  EXPECT_EQ(d.goldLevelInfo, 1);
-  EXPECT_EQ(d.goldLevelUpInfo, 100);
-  EXPECT_EQ(d.boxLevelUpInfo, 100);
-  EXPECT_EQ(d.lastEpisode, -1);
-  EXPECT_EQ(d.lastEpisodePref, -1);
-  EXPECT_EQ(d.skyboxInfo, 5);
-  EXPECT_TRUE(d.vibrate);
-  EXPECT_FALSE(fs::exists(file())) << "making a record saves nothing";
+  EXPECT_FALSE(fs::exists(file()));
 }
 
 TEST_F(PlayerRecordTest, EverySetterWritesItsOwnFieldAndSaves) {

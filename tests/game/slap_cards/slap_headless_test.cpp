@@ -3,6 +3,8 @@
 #include "support/run_recess.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -30,13 +32,29 @@ TEST(SlapHeadless, AutoplayReachesTheRace) {
   }
 }
 
+// At a few frames per second the strength needle jumps tens of degrees between frames and is
+// never seen inside the upright band; the bot still stops it and plays the duel out.
+class SlapBotAtLowRates : public ::testing::TestWithParam<int> {};
+
+TEST_P(SlapBotAtLowRates, PlaysTheDuelToTheRace) {
+  auto r = run_recess(fresh_dir("slap-low-rate"), "",
+                      "--scene SlapScene --autoplay --loads 1 --seconds 200 --seed 1 --fps " +
+                          std::to_string(GetParam()));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.scenes(), (std::vector<std::string>{"SlapScene", "RunnerScene"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesPerSecond, SlapBotAtLowRates, ::testing::Values(3, 5, 7));
+
 TEST(SlapHeadless, KeyAFromTheIntroLoadsTheRace) {
   auto dir = fresh_dir("slap-key");
   auto r = run_recess(dir, "0.5 key A\n7 quit\n", "--scene SlapScene");
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_EQ(r.scenes().size(), 2u);
   for (auto& l : r.trace)
-    if (l["type"] == "scene" && l["name"] == "RunnerScene") EXPECT_NEAR(double(l["t"]), 5.2, 0.04);
+    if (l["type"] == "scene" && l["name"] == "RunnerScene") {
+      EXPECT_NEAR(double(l["t"]), 5.2, 0.04);
+    }
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ TEST_F(SlapTurns, IntroMovesTheCameraAtOneSecondAndSlidesThePulsingButtonsInASec
     for (int i = 0; i < 51; ++i) {
       step();
       most = std::max(most, swells.transform().local_scale().x);
-      if (i > 2 && i < 48) EXPECT_EQ(waits.transform().local_scale().x, 1.0f) << i;
+      if (i > 2 && i < 48) { EXPECT_EQ(waits.transform().local_scale().x, 1.0f) << i; }
     }
     EXPECT_GT(most, 1.14f);
     EXPECT_NEAR(swells.transform().local_scale().x, 1.0f, 1e-5f);

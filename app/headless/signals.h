@@ -1,0 +1,18 @@
+// Signals a run must survive or end cleanly on. SIGTERM, SIGINT and SIGHUP only record that they
+// came (the handler sets a flag, nothing else, so it is safe at any moment); the headless loop
+// asks after every frame and ends the run as it would at its last second: trace flushed, summary
+// printed, but with the status 128 + the signal's number. A second such signal kills at once.
+// SIGXFSZ is ignored, so a write past the file size limit (`ulimit -f`) fails like one on a full
+// disk, and is handled as such, instead of killing the game at its first write.
+#pragma once
+
+namespace recess::app::signals {
+
+void catch_stop_signals();
+void ignore_file_size_signal();
+// The stop signal received, or 0.
+int stop_signal();
+// The signal's name for a log line ("SIGTERM").
+const char* name(int signal);
+
+}  // namespace recess::app::signals

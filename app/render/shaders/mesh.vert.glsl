@@ -1,0 +1,38 @@
+// Instanced primitive meshes, lit or as outline shells pushed out along the normals.
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 i_m0;
+layout(location = 3) in vec4 i_m1;
+layout(location = 4) in vec4 i_m2;
+layout(location = 5) in vec4 i_m3;
+layout(location = 6) in vec4 i_color;
+layout(location = 7) in vec4 i_extra;  // unlit, outline width, pattern kind, pattern scale
+layout(location = 8) in vec4 i_pattern_color;
+uniform mat4 u_view_proj;
+uniform mat4 u_light_vp;
+uniform float u_outline;
+out vec3 v_normal;
+out vec3 v_world;
+out vec4 v_light;
+// Per-instance values are flat: the software rasterizer then neither sets them up per
+// triangle nor interpolates them per pixel.
+flat out vec4 v_color;
+flat out float v_unlit;
+flat out vec2 v_pattern;
+flat out vec4 v_pattern_color;
+void main() {
+  mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
+  // The squared scale of each axis, for the normal's inverse-transpose.
+  vec3 s2 = vec3(dot(m[0].xyz, m[0].xyz), dot(m[1].xyz, m[1].xyz), dot(m[2].xyz, m[2].xyz));
+  vec3 n = normalize(mat3(m) * (a_normal / max(s2, vec3(1e-8))));
+  vec4 w = m * vec4(a_pos, 1.0);
+  if (u_outline > 0.5) w.xyz += n * i_extra.y;
+  v_normal = n;
+  v_world = w.xyz;
+  v_color = i_color;
+  v_unlit = i_extra.x;
+  v_pattern = i_extra.zw;
+  v_pattern_color = i_pattern_color;
+  v_light = u_light_vp * w;
+  gl_Position = u_view_proj * w;
+}

@@ -1,0 +1,25 @@
+// Where the game's canvas sits in the browser window and how many pixels it draws. The game is
+// portrait: on a screen of about its shape (9:16 to 9:21) the canvas fills it, on any other the
+// largest such rectangle is centred with bars beside or above it. The drawing buffer follows the
+// device pixel ratio up to a cap, since on a phone's 3x screen every extra pixel costs frame time.
+// Plain arithmetic: no browser interface, so it is tested natively.
+#pragma once
+
+namespace recess::web {
+
+struct CanvasLayout {
+  double css_x = 0, css_y = 0;       // top-left corner in CSS pixels
+  double css_width = 0, css_height = 0;
+  int pixel_width = 1, pixel_height = 1;  // the drawing buffer
+};
+
+// Width over height, the widest and the narrowest the canvas may be.
+constexpr double kWidestAspect = 9.0 / 16.0;
+constexpr double kNarrowestAspect = 9.0 / 21.0;
+// The most drawing pixels for each CSS pixel.
+constexpr double kPixelRatioCap = 2.0;
+
+CanvasLayout layout_canvas(double window_width, double window_height, double device_pixel_ratio,
+                           double pixel_ratio_cap = kPixelRatioCap);
+
+}  // namespace recess::web

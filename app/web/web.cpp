@@ -1,0 +1,335 @@
+// The browser driver: canvas layout, WebGL2 context, page events, the animation-frame loop,
+// visibility pause, first-frame report; see web.h.
+#include "app/web/web.h"
+
+#include "app/audio/mixer.h"
+#include "app/client/client.h"
+#include "app/headless/ring_summary.h"
+#include "app/render/gl.h"
+#include "app/render/renderer.h"
+#include "app/web/browser_pointer.h"
+#include "app/web/browser_storage.h"
+#include "app/web/canvas_layout.h"
+#include "app/web/stb_glyph_source.h"
+#include "app/web/web_audio.h"
+
+#include "engine/core/log.h"
+#include "engine/core/screen.h"
+#include "engine/core/time.h"
+#include "engine/scene/driver_hooks.h"
+#include "engine/scene/frame_loop.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/ui.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace recess::web {
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+
+// clang-format off
+EM_JS(double, recess_js_window_width, (), { return window.innerWidth; });
+EM_JS(double, recess_js_window_height, (), { return window.innerHeight; });
+EM_JS(void, recess_js_place_canvas, (double x, double y, double w, double h), {
+  const c = Module.canvas;
+  c.style.left = x + "px"; c.style.top = y + "px";
+  c.style.width = w + "px"; c.style.height = h + "px";
+});
+EM_JS(void, recess_js_first_frame, (), {
+  performance.mark("recess-first-frame");
+  console.info("first frame shown " + Math.round(performance.now()) + " ms after navigation");
+  if (Module.onFirstFrame) Module.onFirstFrame();
+});
+// A phone's browser tab (a coarse pointer, not already run from the home screen) goes full screen
+// on the first touch, as the home-screen app does.
+EM_JS(int, recess_js_wants_fullscreen, (), {
+  return matchMedia("(pointer: coarse)").matches && !matchMedia("(display-mode: fullscreen)").matches &&
+         !matchMedia("(display-mode: standalone)").matches && !!document.documentElement.requestFullscreen;
+});
+EM_JS(void, recess_js_finished, (), {
+  Module.recessFinished = true;
+  console.info("run finished");
+});
+// clang-format on
+
+class Session {
+ public:
+  Session(const app::Options& o, const app::ParsedScript& script, app::TraceWriter* trace)
+      : options_(with_speed(o)), script_(script), trace_(trace), client_(options_, script_, trace_), summary_(build_list()),
+        renderer_([](int size) { return open_stb_glyph_source(kFontFile, size); }) {}
+
+  bool open();
+  void frame();
+  // Where a named object or control shows, in CSS pixels from the page's top-left corner.
+  std::optional<Vec2> page_position_of(const std::string& name) const;
+  static void frame_thunk(void* self) { static_cast<Session*>(self)->frame(); }
+
+ private:
+  static std::vector<std::string> build_list();
+  // The fast mode steps frames at frame / fps game time, as --fixed-step does in the window.
+  static app::Options with_speed(app::Options o) {
+    if (o.speed > 0) o.fixed_step = true;
+    return o;
+  }
+  void place_canvas();
+  void step(double clock);
+  void finish();
+
+  static EM_BOOL on_touch(int type, const EmscriptenTouchEvent* e, void* self);
+  static EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void* self);
+  static EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* e, void* self);
+  static EM_BOOL on_visibility(int type, const EmscriptenVisibilityChangeEvent* e, void* self);
+  static EM_BOOL on_blur(int type, const EmscriptenFocusEvent* e, void* self);
+
+  app::Options options_;
+  app::ParsedScript script_;
+  app::TraceWriter* trace_;
+  app::GameClient client_;
+  app::RingSummary summary_;
+  render::Renderer renderer_;
+  audio::Mixer mixer_;
+  WebAudio audio_;
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
+  BrowserPointer pointer_;
+  CanvasLayout layout_;
+  double window_w_ = -1, window_h_ = -1, ratio_ = -1;
+  double t0_ms_ = 0;
+  std::uint64_t start_loads_ = 0;
+  double last_clock_ = 0;
+  bool shown_ = false;
+  bool stopped_ = false;
+  bool fullscreen_asked_ = false;
+};
+
+std::vector<std::string> Session::build_list() {
+  std::vector<std::string> names;
+  SceneManager& scenes = SceneManager::get();
+  for (int i = 0; i < scenes.build_count(); ++i) names.push_back(scenes.build_name(i));
+  return names;
+}
+
+bool Session::open() {
+  EmscriptenWebGLContextAttributes attrs;
+  emscripten_webgl_init_context_attributes(&attrs);
+  attrs.majorVersion = 2;
+  attrs.minorVersion = 0;
+  attrs.alpha = EM_FALSE;
+  attrs.depth = EM_TRUE;
+  attrs.stencil = EM_FALSE;
+  attrs.antialias = EM_FALSE;
+  attrs.premultipliedAlpha = EM_FALSE;
+  attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+  context_ = emscripten_webgl_create_context(kCanvas, &attrs);
+  if (context_ <= 0) {
+    log::error("page: no WebGL2 context on the canvas");
+    return false;
+  }
+  emscripten_webgl_make_context_current(context_);
+  if (!renderer_.init()) {
+    log::error("page: the shaders do not build on this browser's WebGL2");
+    return false;
+  }
+  audio_.open(mixer_);
+  client_.start();
+
+  emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, on_touch);
+  emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, on_touch);
+  emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, on_touch);
+  emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, on_touch);
+  emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, on_mouse);
+  // Moves and the release on the whole window, so a drag that leaves the canvas still ends.
+  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, on_mouse);
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, on_mouse);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, on_key);
+  emscripten_set_visibilitychange_callback(this, EM_TRUE, on_visibility);
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, on_blur);
+
+  place_canvas();
+  t0_ms_ = emscripten_get_now();
+  start_loads_ = SceneManager::get().loads();
+  summary_.observe(SceneManager::get().loads(), SceneManager::get().active_name(), 0);
+  EmscriptenVisibilityChangeEvent v;
+  if (emscripten_get_visibility_status(&v) == EMSCRIPTEN_RESULT_SUCCESS && v.hidden)
+    client_.loop().set_paused(FrameLoop::kFocus, true);
+  return true;
+}
+
+void Session::place_canvas() {
+  const double w = recess_js_window_width(), h = recess_js_window_height();
+  const double ratio = emscripten_get_device_pixel_ratio();
+  if (w == window_w_ && h == window_h_ && ratio == ratio_) return;
+  window_w_ = w;
+  window_h_ = h;
+  ratio_ = ratio;
+  layout_ = layout_canvas(w, h, ratio);
+  recess_js_place_canvas(layout_.css_x, layout_.css_y, layout_.css_width, layout_.css_height);
+  emscripten_set_canvas_element_size(kCanvas, layout_.pixel_width, layout_.pixel_height);
+  pointer_.set_canvas({static_cast<float>(layout_.css_width), static_cast<float>(layout_.css_height)},
+                      {static_cast<float>(layout_.pixel_width), static_cast<float>(layout_.pixel_height)});
+}
+
+EM_BOOL Session::on_touch(int type, const EmscriptenTouchEvent* e, void* user) {
+  auto* self = static_cast<Session*>(user);
+  for (int i = 0; i < e->numTouches; ++i) {
+    const EmscriptenTouchPoint& t = e->touches[i];
+    if (!t.isChanged) continue;
+    const Vec2 at{static_cast<float>(t.clientX - self->layout_.css_x),
+                  static_cast<float>(t.clientY - self->layout_.css_y)};
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART) self->pointer_.touch_start(t.identifier, at);
+    else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) self->pointer_.touch_move(t.identifier, at);
+    else self->pointer_.touch_end(t.identifier, at);
+  }
+  if (type == EMSCRIPTEN_EVENT_TOUCHEND && !self->fullscreen_asked_) {
+    self->fullscreen_asked_ = true;
+    if (recess_js_wants_fullscreen()) emscripten_request_fullscreen("#page", EM_TRUE);
+  }
+  // Taken: no scrolling, zooming, selection or the mouse events a browser makes from touches.
+  return EM_TRUE;
+}
+
+EM_BOOL Session::on_mouse(int type, const EmscriptenMouseEvent* e, void* user) {
+  auto* self = static_cast<Session*>(user);
+  const Vec2 at{static_cast<float>(e->clientX - self->layout_.css_x),
+                static_cast<float>(e->clientY - self->layout_.css_y)};
+  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) self->pointer_.mouse_down(e->button, at);
+  else if (type == EMSCRIPTEN_EVENT_MOUSEUP) self->pointer_.mouse_up(e->button, at);
+  else self->pointer_.mouse_move(at);
+  return type == EMSCRIPTEN_EVENT_MOUSEDOWN ? EM_TRUE : EM_FALSE;
+}
+
+EM_BOOL Session::on_key(int, const EmscriptenKeyboardEvent* e, void* user) {
+  auto* self = static_cast<Session*>(user);
+  if (e->ctrlKey || e->metaKey || e->altKey) return EM_FALSE;  // the browser's own shortcuts
+  const std::string key = e->key;
+  if (key == "F11") {
+    EmscriptenFullscreenChangeEvent f;
+    if (emscripten_get_fullscreen_status(&f) == EMSCRIPTEN_RESULT_SUCCESS && f.isFullscreen)
+      emscripten_exit_fullscreen();
+    else
+      emscripten_request_fullscreen("#page", EM_FALSE);
+    return EM_TRUE;
+  }
+  self->pointer_.key_down(e->key, e->repeat);
+  return EM_FALSE;
+}
+
+EM_BOOL Session::on_visibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
+  auto* self = static_cast<Session*>(user);
+  // As focus loss in the window: only this reason is ours, a pause panel or an ad stays.
+  self->client_.loop().set_paused(FrameLoop::kFocus, e->hidden);
+  if (e->hidden) {
+    self->pointer_.release_all();
+    persist_data_folder();
+  }
+  return EM_FALSE;
+}
+
+EM_BOOL Session::on_blur(int, const EmscriptenFocusEvent*, void* user) {
+  static_cast<Session*>(user)->pointer_.release_all();
+  return EM_FALSE;
+}
+
+std::optional<Vec2> Session::page_position_of(const std::string& name) const {
+  Scene* scene = SceneManager::get().active();
+  GameObject* o = scene ? scene->find(name) : nullptr;
+  const auto at = o ? ui::screen_center(*scene, *o) : std::nullopt;
+  if (!at) return std::nullopt;
+  const double kx = layout_.css_width / layout_.pixel_width, ky = layout_.css_height / layout_.pixel_height;
+  return Vec2{static_cast<float>(layout_.css_x + at->x * kx),
+              static_cast<float>(layout_.css_y + (layout_.pixel_height - at->y) * ky)};
+}
+
+void Session::step(double clock) {
+  Scene* scene = client_.step(clock, pointer_.take());
+  SceneManager& scenes = SceneManager::get();
+  summary_.observe(scenes.loads(), scenes.active_name(), client_.now());
+  if (options_.loads > 0 && scenes.loads() - start_loads_ >= options_.loads) stopped_ = true;
+  if (client_.quit()) stopped_ = true;
+  mixer_.sync(scene);
+}
+
+void Session::frame() {
+  if (stopped_) return;
+  const double frame_start = emscripten_get_now();
+  place_canvas();
+  Screen::set_size(layout_.pixel_width, layout_.pixel_height);
+  const double clock = (frame_start - t0_ms_) / 1000.0;
+  const int steps = options_.speed > 0 ? options_.speed : 1;
+  for (int i = 0; i < steps && !stopped_; ++i) step(clock);
+  audio_.pump(client_.paused(), clock - last_clock_);
+  last_clock_ = clock;
+  renderer_.draw(SceneManager::get().active(), layout_.pixel_width, layout_.pixel_height, client_.render_plan(),
+                 Time::delta_time());
+  if (!shown_) {
+    shown_ = true;
+    recess_js_first_frame();
+  }
+  // The browser draws in a process of its own, after this callback returns: a frame being timed
+  // waits for its pixels (a one-pixel read), so its time is the whole frame's, drawing included.
+  const double cpu_end = emscripten_get_now();
+  if (client_.benchmarking()) {
+    unsigned char pixel[4];
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+  }
+  const double end = emscripten_get_now();
+  client_.frame_shown((end - t0_ms_) / 1000.0, end - frame_start, cpu_end - frame_start);
+  if (client_.quit()) stopped_ = true;
+  if (stopped_) finish();
+}
+
+void Session::finish() {
+  summary_.finish(client_.now());
+  if (options_.autoplay) {
+    for (const auto& l : summary_.lines()) {
+      if (trace_)
+        trace_->write("summary", {{"game", l.game}, {"played", l.played}, {"won", l.won}, {"lost", l.lost},
+                                  {"seconds", std::round(l.seconds * 1000.0) / 1000.0}});
+      log::info(app::RingSummary::format(l));
+    }
+  }
+  const std::string bench = client_.bench_report(layout_.pixel_width, layout_.pixel_height, "WebGL2");
+  if (!bench.empty()) log::info(bench.substr(0, bench.size() - 1));
+  emscripten_cancel_main_loop();
+  recess_js_finished();
+}
+
+// The page's one session, for the page's queries below.
+Session* the_session = nullptr;
+
+}  // namespace
+
+void run(const app::Options& options, const app::ParsedScript& script, app::TraceWriter* trace) {
+  // Lives as long as the page: the browser calls its frames from now on.
+  auto* session = new Session(options, script, trace);
+  the_session = session;
+  if (!session->open()) {
+    EM_ASM({ if (Module.onFatal) Module.onFatal("This browser could not start WebGL2 on the page."); });
+    emscripten_exit_with_live_runtime();
+  }
+  emscripten_set_main_loop_arg(&Session::frame_thunk, session, 0, EM_TRUE);
+  __builtin_unreachable();
+}
+
+}  // namespace recess::web
+
+// For the page's tests and tools: game time (it stops while the game is paused), and where a
+// named control shows ("x,y" in CSS pixels, or "" when it is not on screen).
+extern "C" EMSCRIPTEN_KEEPALIVE double recess_game_time() { return recess::Time::time(); }
+extern "C" EMSCRIPTEN_KEEPALIVE const char* recess_page_position(const char* name) {
+  static std::string text;
+  text.clear();
+  if (recess::web::the_session && name) {
+    if (const auto at = recess::web::the_session->page_position_of(name))
+      text = std::to_string(at->x) + "," + std::to_string(at->y);
+  }
+  return text.c_str();
+}

@@ -1,0 +1,78 @@
+// Reading and writing the files that come from outside the program: the stores of the data folder,
+// the settings, the input script, a font. One reader and one writer for all of them, so that each
+// holds the same promises:
+//
+// - The reader never throws and never waits: it reads regular files only (a folder, a FIFO, a
+//   device or a socket is refused without being read), at most `limit` bytes (a larger file is
+//   refused), and says why it gave nothing back in words that fit a log line.
+// - The writer replaces a file atomically: the text goes to a temporary file under a fresh
+//   name created exclusively in the same folder (a link planted there is never followed, and two
+//   processes writing one file never share a temporary), is flushed to the disk, renamed over
+//   the file, and the folder is flushed; a crash at any moment leaves the old file or the new
+//   one. It never replaces a file that exists but may not be read, so a store the game cannot
+//   read is left as it is rather than lost.
+// - A file read and found bad is set aside under a name of its own, never over an earlier one.
+//
+// POSIX only. The replace hook is a documented process-wide setting, set once at start-up.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace recess {
+
+namespace files {
+
+// Bounds for what is read: a store or the settings, an input script, a font.
+inline constexpr std::size_t kStoreLimit = 4u << 20;
+inline constexpr std::size_t kScriptLimit = 64u << 20;
+inline constexpr std::size_t kFontLimit = 256u << 20;
+
+struct FileText {
+  enum class Status {
+    Read,        // `text` holds the whole file
+    Missing,     // nothing at that path
+    NotAFile,    // a folder, FIFO, device or socket: not read
+    TooLarge,    // a regular file over the limit: not read
+    Unreadable,  // there, but it may not be read (permissions, I/O error)
+  };
+  Status status = Status::Missing;
+  std::string text;
+  // Why nothing was read, as the end of a sentence about the file: "is a folder",
+  // "is larger than 4 MB", "cannot be read (Permission denied)". Empty when read or missing.
+  std::string problem;
+  bool read() const { return status == Status::Read; }
+};
+
+// Reads a whole regular file of at most `limit` bytes. Links are followed to what they name.
+FileText read_outside_file(const std::filesystem::path& file, std::size_t limit);
+
+// Whether `file` is a regular file of at most `limit` bytes that this process may read; when
+// not, `problem` says why in the words of FileText::problem. For files opened by a library.
+bool check_readable_file(const std::filesystem::path& file, std::size_t limit, std::string* problem);
+
+// Renames a file that was read and found bad to "<name>.corrupt", or "<name>.corrupt.1",
+// ".corrupt.2" ... when those are taken, never replacing an earlier copy. Returns the new path,
+// or nothing (with `problem` set) when it could not be moved.
+std::optional<std::filesystem::path> set_aside(const std::filesystem::path& file, std::string* problem = nullptr);
+
+// Removes temporary files that the writer left behind for `file` when a process was killed
+// mid-write (older than a minute, so another instance's write in progress is left alone).
+void remove_stale_temporaries(const std::filesystem::path& file);
+
+// Called after a file has been durably replaced by write_file_atomically, with its path; a
+// platform whose files need one more step to persist (browser storage) sets it once.
+using ReplacedHook = std::function<void(const std::filesystem::path& file)>;
+void set_after_durable_replace(ReplacedHook hook);
+
+}  // namespace files
+
+// Writes `text` to `file` atomically (see above), creating the folder if needed. Returns false
+// (and logs one line) on failure, leaving the old file in place.
+bool write_file_atomically(const std::filesystem::path& file, std::string_view text);
+
+}  // namespace recess

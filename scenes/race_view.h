@@ -1,0 +1,115 @@
+// What the race shows around its rules: who is caught and shot (RaceShots), a third-person view
+// that keeps those runners in the picture (RaceCamera), the shot itself as a flash by the doll and
+// a tracer to the runner (RaceShotFx), and number labels shown for nearby runners only
+// (RunnerLabels). None of them changes a rule; they read the runners' states.
+#pragma once
+
+#include "engine/core/math.h"
+#include "engine/fx/particles.h"
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+#include "engine/ui/ui.h"
+#include "game/red_light/main_player.h"
+#include "game/red_light/player_ai.h"
+
+#include <utility>
+#include <vector>
+
+namespace scenes::race {
+
+// Watches every runner: caught (its state turned dead) and shot (its blood effect played, the
+// moment its gunshot sounds). Runs before the view and the effects that read it.
+class RaceShots : public recess::Component {
+ public:
+  struct Runner {
+    recess::Ref<recess::GameObject> root;
+    recess::Ref<recess::WorldText> number;
+    recess::Ref<recess::ParticleSystem> blood;
+    bool own = false;  // the user's runner
+    float caught_for = -1;  // seconds since caught; -1 while alive or finished
+    bool shot_now = false;  // shot in this frame
+    bool finished = false;
+    std::uint32_t plays = 0;
+    // Whichever of the two carries the runner's state, found once (a search of the object's
+    // components per runner per frame was a tenth of a crowded race's frame).
+    recess::Ref<game::MainPlayer> player;
+    recess::Ref<game::PlayerAI> ai;
+  };
+  void start() override;
+  void update() override;
+  const std::vector<Runner>& runners() const { return runners_; }
+
+ private:
+  std::vector<Runner> runners_;
+};
+
+// The third-person view. Behind the user's runner as a rule; while a runner is caught it moves
+// back and up, quickly and without a cut, until every caught runner and the user's runner stand
+// inside the picture clear of the interface; when the user's runner is caught it looks down on
+// it from above (no runner in between) and shakes at the shot.
+//
+// With no target it stands where it was placed (the finish view) and frames the caught from there.
+class RaceCamera : public recess::Component {
+ public:
+  recess::Ref<RaceShots> shots;
+  recess::Ref<recess::Transform> target;
+  recess::Vec3 offset{0, 4.2f, -6.5f};
+  recess::Vec3 lookOffset{0, 1, 8};
+  float sharpness = 6;   // per second, while following
+  float cutSharpness = 9;  // per second, while framing the caught
+  float holdCaught = 2.6f;  // seconds a caught runner stays framed (its shot comes at 0.5)
+  float shake = 0.18f;      // metres, at the user's own shot, fading over `shakeTime`
+  float shakeTime = 0.45f;
+
+  void start() override;
+  void update() override;
+
+ private:
+  float shaking_ = -1;
+  recess::Vec3 home_{0};
+  recess::Quat home_rotation_{1, 0, 0, 0};
+  recess::Vec3 position_{0};
+  recess::Quat rotation_{1, 0, 0, 0};
+};
+
+// A flash at the doll's hand and a tracer from there to the runner, for a few frames at each shot.
+class RaceShotFx : public recess::Component {
+ public:
+  recess::Ref<RaceShots> shots;
+  std::vector<recess::Vec3> guns;  // muzzle points by the doll; the one nearer the runner fires
+  std::vector<recess::Ref<recess::GameObject>> tracers;
+  std::vector<recess::Ref<recess::GameObject>> flashes;
+  float showFor = 0.3f;
+
+  void update() override;
+
+ private:
+  std::vector<float> left_;
+};
+
+// Number labels: shown only for runners near the user's runner (and the user's own), faded out
+// once a runner is caught or has finished, and never two overlapping on the screen.
+class RunnerLabels : public recess::Component {
+ public:
+  recess::Ref<RaceShots> shots;
+  float nearRadius = 6;    // metres from the user's runner
+  float fadeSpeed = 3;     // alpha per second
+  void update() override;
+
+ private:
+  struct Shown {
+    recess::WorldText* label;
+    recess::Vec3 at;  // the label's world position
+    float distance;
+    bool own;
+  };
+  // Kept between frames so that a crowded race allocates nothing here.
+  std::vector<Shown> wanted_;
+  std::vector<std::pair<recess::Vec2, recess::Vec2>> kept_;  // centre, half size in pixels
+};
+
+// Builds the watchers and the effects; the views go on the player and finish cameras.
+RaceShots& build_race_view(recess::Scene& s, recess::GameObject& player_camera,
+                           recess::GameObject& finish_camera, recess::GameObject& player);
+
+}  // namespace scenes::race

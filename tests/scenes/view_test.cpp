@@ -1,0 +1,377 @@
+// What a player must see, checked by projecting the world with the active camera: at every shot
+// of the race, the candy game and the marbles, the one shot (and the shooter, where one is
+// shown) lies inside the screen and under no opaque interface rectangle; and on every scene the
+// visible labels lie inside the screen without overlapping, at each screen shape we ship for.
+#include "autoplay/bot.h"
+#include "engine/core/clock.h"
+#include "engine/core/random.h"
+#include "engine/core/screen.h"
+#include "engine/fx/particles.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/game_object.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/ui.h"
+#include "game/red_light/main_player.h"
+#include "game/red_light/player_ai.h"
+#include "scenes/scenes.h"
+#include "support/scene_fixture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace recess;
+
+struct Shape {
+  const char* name;
+  int w, h;
+};
+const Shape kShapes[] = {
+    {"Phone", 540, 960}, {"PhoneFull", 1080, 1920}, {"Landscape", 960, 540}, {"Tablet", 1536, 2048}};
+
+// A label's box on the screen, estimated from its text: Latin glyphs about 0.56 em wide, CJK a
+// full em, lines 1.2 em apart, wrapped at its rectangle's width as the renderer wraps.
+struct Box {
+  std::string name;
+  Vec2 lo, hi;
+  std::string text;
+};
+
+float text_width(const std::string& line, float px) {
+  float w = 0;
+  for (std::size_t i = 0; i < line.size();) {
+    const unsigned char c = static_cast<unsigned char>(line[i]);
+    const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    w += px * (n >= 3 ? 1.0f : c == ' ' ? 0.3f : 0.56f);
+    i += static_cast<std::size_t>(n);
+  }
+  return w;
+}
+
+std::optional<Box> label_box(const GameObject& o, const Text& t) {
+  const auto r = ui::screen_rect(o);
+  if (!r) return std::nullopt;
+  const float px = t.font_size * Canvas::scale_factor() * std::abs(r->scale.y);
+  const float room = std::abs(r->size.x);
+  float width = 0;
+  int lines = 0;
+  std::stringstream in(t.text);
+  for (std::string line; std::getline(in, line);) {
+    const float w = text_width(line, px);
+    const int wraps = room > 1 ? std::max(1, static_cast<int>(std::ceil(w / room))) : 1;
+    lines += wraps;
+    width = std::max(width, std::min(w, room > 1 ? room : w));
+  }
+  const float height = static_cast<float>(lines) * px * 1.2f;
+  float x0 = r->center.x - width / 2;
+  if (t.align == TextAlign::Left) x0 = r->center.x - room / 2;
+  if (t.align == TextAlign::Right) x0 = r->center.x + room / 2 - width;
+  return Box{o.name(), {x0, r->center.y - height / 2}, {x0 + width, r->center.y + height / 2}, t.text};
+}
+
+bool shown(const GameObject& o, float alpha) { return o.active_in_hierarchy() && alpha > 0.05f; }
+
+class ShowTest : public test_support::SceneFixture, public ::testing::WithParamInterface<Shape> {
+ protected:
+  void SetUp() override {
+    SceneFixture::SetUp();
+    Screen::set_size(GetParam().w, GetParam().h);
+    clock::set(std::make_unique<VirtualClock>(*LocalDateTime::parse("2024-05-01T10:00:00")));
+    random::init_state(3);
+  }
+  void TearDown() override {
+    SceneFixture::TearDown();
+    Screen::set_size(1080, 1920);
+    Time::reset();
+  }
+  Vec2 screen() const {
+    return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+  }
+
+  void open(const std::string& name, bool with_bot) {
+    auto list = scenes::build_list();
+    int index = 0;
+    for (std::size_t i = 0; i < list.size(); ++i)
+      if (list[i].first == name) index = static_cast<int>(i);
+    name_ = name;
+    load(std::move(list), index);
+    bot_ = with_bot ? autoplay::make_bot(name) : nullptr;
+    opened_ = now();
+  }
+  bool still_open() { return SceneManager::get().active_name() == name_; }
+  // One frame: the bot's input (if any) merged with the test's own.
+  void frame(InputSnapshot in = {}) {
+    if (bot_) bot_->act(scene(), now() - opened_, in);
+    step(1, in);
+  }
+  void tap_named(const std::string& object) {
+    GameObject* o = scene().find(object);
+    ASSERT_NE(o, nullptr) << object;
+    const auto at = ui::screen_center(scene(), *o);
+    ASSERT_TRUE(at) << object;
+    InputSnapshot in;
+    in.pointer_down = in.pointer_held = true;
+    in.pointer = *at;
+    frame(in);
+    in.pointer_down = in.pointer_held = false;
+    in.pointer_up = true;
+    frame(in);
+  }
+
+  // The opaque interface rectangles drawn now (alpha at least one half).
+  std::vector<std::pair<std::string, ScreenRect>> opaque() {
+    std::vector<std::pair<std::string, ScreenRect>> out;
+    for (Image* im : scene().find_objects_of_type<Image>()) {
+      const float a = im->color.a * ui::effective_alpha(im->game_object());
+      if (a < 0.5f || !im->game_object().active_in_hierarchy()) continue;
+      if (const auto r = ui::screen_rect(im->game_object())) out.emplace_back(im->game_object().name(), *r);
+    }
+    return out;
+  }
+  // Fails unless `p` shows on the screen clear of every opaque rectangle.
+  void expect_seen(Vec3 p, const std::string& what) {
+    Camera* cam = Camera::active(scene());
+    ASSERT_NE(cam, nullptr);
+    const auto at = cam->world_to_screen(p, screen());
+    ASSERT_TRUE(at) << what << " behind the camera at t=" << now();
+    EXPECT_TRUE(at->x >= 0 && at->x <= screen().x && at->y >= 0 && at->y <= screen().y)
+        << what << " off the screen at (" << at->x << ", " << at->y << "), t=" << now()
+        << " seen by " << cam->game_object().name();
+    for (const auto& [name, r] : opaque())
+      EXPECT_FALSE(r.contains(*at)) << what << " under \"" << name << "\" at (" << at->x
+                                    << ", " << at->y << "), t=" << now();
+  }
+
+  // The interface's drawing order, as the renderer draws it: canvases by sort order, each tree
+  // depth first, parents before children.
+  std::map<const GameObject*, int> draw_order() {
+    std::vector<Canvas*> canvases = scene().find_objects_of_type<Canvas>();
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sort_order < b->sort_order; });
+    std::map<const GameObject*, int> order;
+    int next = 0;
+    std::function<void(const GameObject&, bool)> visit = [&](const GameObject& o, bool root) {
+      if (!root && o.get_component<Canvas>()) return;
+      order[&o] = next++;
+      for (int i = 0; i < o.child_count(); ++i) visit(*o.child(i), false);
+    };
+    for (Canvas* c : canvases) visit(c->game_object(), true);
+    return order;
+  }
+
+  // A label on a panel that is sliding in or out (a transition's card) crosses the screen edge
+  // on purpose; it is judged once it rests.
+  static bool sliding(const GameObject& o) {
+    for (const GameObject* g = &o; g; g = g->parent())
+      if (tween::is_tweening(*g)) return true;
+    return false;
+  }
+
+  // Every visible label inside the screen and clear of every other one. A label parked wholly
+  // off the screen, or wholly under an opaque rectangle drawn after it, is not shown.
+  void expect_labels_apart() {
+    const Vec2 s = screen();
+    const auto order = draw_order();
+    std::vector<std::pair<int, ScreenRect>> covers;
+    for (Image* im : scene().find_objects_of_type<Image>()) {
+      const GameObject& o = im->game_object();
+      if (!o.active_in_hierarchy() || im->color.a * ui::effective_alpha(o) < 0.95f) continue;
+      const auto r = ui::screen_rect(o);
+      const auto at = order.find(&o);
+      if (r && at != order.end()) covers.emplace_back(at->second, *r);
+    }
+    std::vector<Box> boxes;
+    for (Text* t : scene().find_objects_of_type<Text>()) {
+      if (t->text.empty() || !shown(t->game_object(), t->color.a * ui::effective_alpha(t->game_object())))
+        continue;
+      if (sliding(t->game_object())) continue;
+      const auto b = label_box(t->game_object(), *t);
+      if (!b || b->hi.x < 0 || b->hi.y < 0 || b->lo.x > s.x || b->lo.y > s.y) continue;
+      const auto at = order.find(&t->game_object());
+      const int mine = at == order.end() ? 0 : at->second;
+      const bool covered = std::any_of(covers.begin(), covers.end(), [&](const auto& c) {
+        return c.first > mine && c.second.contains(b->lo) && c.second.contains(b->hi);
+      });
+      if (!covered) boxes.push_back(*b);
+    }
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      const Box& a = boxes[i];
+      EXPECT_TRUE(a.lo.x >= -1 && a.lo.y >= -1 && a.hi.x <= s.x + 1 && a.hi.y <= s.y + 1)
+          << name_ << ": \"" << a.name << "\" leaves the screen (" << a.lo.x << ", " << a.lo.y
+          << ")-(" << a.hi.x << ", " << a.hi.y << ") at t=" << now();
+      for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+        const Box& b = boxes[j];
+        if (a.text == b.text) continue;  // a drop shadow under its own label reads as one
+        const bool apart = a.hi.x <= b.lo.x || b.hi.x <= a.lo.x || a.hi.y <= b.lo.y || b.hi.y <= a.lo.y;
+        EXPECT_TRUE(apart) << name_ << ": \"" << a.name << "\" overlaps \"" << b.name
+                           << "\" at t=" << now();
+      }
+    }
+  }
+
+  std::string name_;
+  std::unique_ptr<autoplay::Bot> bot_;
+  double opened_ = 0;
+};
+
+// Blood effects stand for the shots: each plays once, at the moment its runner is hit.
+struct ShotWatch {
+  std::map<const ParticleSystem*, std::uint32_t> plays;
+  bool fired(const ParticleSystem* p) {
+    if (!p) return false;
+    const auto [it, fresh] = plays.try_emplace(p, p->play_count());
+    if (fresh || it->second == p->play_count()) return false;
+    it->second = p->play_count();
+    return true;
+  }
+};
+
+TEST_P(ShowTest, RaceShotsAreSeen) {
+  // Played by the bot, then once more with the user's runner running into the red light.
+  for (const bool bot : {true, false}) {
+    open("RunnerScene", bot);
+    ShotWatch watch;
+    int shots = 0;
+    bool own_shot = false;
+    InputSnapshot hold;
+    hold.pointer_held = true;
+    hold.pointer = {screen().x * 0.5f, screen().y * 0.2f};
+    if (!bot) {
+      frame();
+      InputSnapshot touch;
+      touch.pointer_down = touch.pointer_held = true;
+      touch.pointer = {screen().x * 0.5f, screen().y * 0.65f};
+      frame(touch);
+      touch.pointer_down = touch.pointer_held = false;
+      touch.pointer_up = true;
+      frame(touch);
+    }
+    bool pressed = false;
+    while (still_open() && now() - opened_ < 40) {
+      InputSnapshot in;
+      if (!bot && now() - opened_ > 5) {
+        in = hold;
+        in.pointer_down = !pressed;
+        in.pointer_held = true;
+        in.pointer.y += pressed ? screen().y * 0.08f : 0;
+        pressed = true;
+      }
+      frame(in);
+      auto check = [&](const GameObject& runner, const ParticleSystem* blood, bool own) {
+        if (!watch.fired(blood)) return;
+        ++shots;
+        own_shot |= own;
+        const Vec3 at = runner.transform().position();
+        expect_seen(at + Vec3{0, 0.2f, 0}, runner.name() + "'s feet");
+        expect_seen(at + Vec3{0, 1.6f, 0}, runner.name() + "'s head");
+      };
+      for (auto* p : scene().find_objects_of_type<game::PlayerAI>())
+        check(p->game_object(), p->bloodParticle.get(), false);
+      for (auto* p : scene().find_objects_of_type<game::MainPlayer>())
+        check(p->game_object(), p->bloodParticle.get(), true);
+      if (own_shot) break;
+    }
+    EXPECT_GT(shots, 0) << (bot ? "with the bot" : "running into red");
+    if (!bot) { EXPECT_TRUE(own_shot); }
+  }
+}
+
+TEST_P(ShowTest, CandyGuardAndPlayerAreSeenAtTheShot) {
+  open("Sugar", false);
+  const double t0 = now();
+  auto until = [&](double t) {
+    while (still_open() && now() - t0 < t) frame();
+  };
+  until(0.5);
+  tap_named("TapToStart");
+  until(4);
+  tap_named("Case1");
+  until(9);
+  // Held far too long: the candy cracks and the guard shoots.
+  InputSnapshot press;
+  press.pointer_down = press.pointer_held = true;
+  press.pointer = screen() * 0.5f;
+  frame(press);
+  press.pointer_down = false;
+  while (now() - t0 < 13.4) frame(press);
+  InputSnapshot up;
+  up.pointer_up = true;
+  up.pointer = press.pointer;
+  frame(up);
+  ShotWatch watch;
+  GameObject* blood = scene().find("Blood");
+  ASSERT_NE(blood, nullptr);
+  GameObject* guard = scene().find("RedMan");
+  ASSERT_NE(guard, nullptr);
+  watch.fired(blood->get_component<ParticleSystem>());
+  bool shot = false;
+  while (still_open() && now() - t0 < 25 && !shot) {
+    frame();
+    if (!watch.fired(blood->get_component<ParticleSystem>())) continue;
+    shot = true;
+    expect_seen(blood->transform().position(), "the player's chest");
+    expect_seen(blood->transform().position() + Vec3{0, 0.55f, 0}, "the player's head");
+    expect_seen(guard->transform().position() + Vec3{0, 1.9f, 0}, "the guard's head");
+    expect_seen(guard->transform().position() + Vec3{0, 1.0f, 0}, "the guard's waist");
+  }
+  EXPECT_TRUE(shot);
+}
+
+TEST_P(ShowTest, MarblesGuardGunAndLoserAreSeenAtTheShot) {
+  random::init_state(3);
+  open("MarbleGame_2", true);
+  GameObject* blood = scene().find("BloodParticle");
+  GameObject* tip = scene().find("GunTip");
+  GameObject* guard = scene().find("BadGuy");
+  ASSERT_TRUE(blood && tip && guard);
+  ShotWatch watch;
+  watch.fired(blood->get_component<ParticleSystem>());
+  bool shot = false;
+  while (still_open() && now() - opened_ < 120 && !shot) {
+    frame();
+    if (!watch.fired(blood->get_component<ParticleSystem>())) continue;
+    shot = true;
+    expect_seen(blood->transform().position(), "the loser's chest");
+    expect_seen(blood->transform().position() + Vec3{0, -1.0f, 0}, "the loser's feet");
+    expect_seen(tip->transform().position(), "the gun");
+    expect_seen(guard->transform().position() + Vec3{0, 1.9f, 0}, "the guard's head");
+  }
+  EXPECT_TRUE(shot);
+}
+
+// Each scene is played by its bot for a while, its labels checked every quarter second.
+TEST_P(ShowTest, LabelsStayOnScreenAndApart) {
+  struct Visit {
+    const char* scene;
+    double seconds;
+  };
+  for (const Visit v : {Visit{"Splash", 2}, Visit{"NewScenesComing", 2}, Visit{"Win", 6},
+                        Visit{"Lose", 6}, Visit{"SlapScene", 30}, Visit{"RunnerScene", 25},
+                        Visit{"Sugar", 25}, Visit{"MarbleGame_2", 25}, Visit{"MarbleGame_1", 25}}) {
+    random::init_state(3);
+    open(v.scene, std::string(v.scene) != "Splash" && std::string(v.scene) != "NewScenesComing" &&
+                      std::string(v.scene) != "Win" && std::string(v.scene) != "Lose");
+    int frames = 0;
+    while (still_open() && now() - opened_ < v.seconds) {
+      frame();
+      if (++frames % 15 == 0) expect_labels_apart();
+    }
+    if (std::string(v.scene) == "Splash" && still_open()) {
+      tap_named("Settings");
+      step(30);
+      expect_labels_apart();
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ShowTest, ::testing::ValuesIn(kShapes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
