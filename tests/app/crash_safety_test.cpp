@@ -189,10 +189,11 @@ TEST(CrashSafety, TwoInstancesOnOneFolderNeverShowAReaderATornStoreAndLeaveItWho
       for (const auto& l : read_trace(t)) {
         if (l["type"] != "pref") continue;
         ++writes_traced;
+        auto& values = seen[l["key"]];
         if (l["value"].is_string()) {
-          seen[l["key"]].push_back(l["value"].get<std::string>());
+          values.emplace_back(std::in_place_index<1>, l["value"].get<std::string>());
         } else {
-          seen[l["key"]].push_back(l["value"].get<std::int32_t>());
+          values.emplace_back(std::in_place_index<0>, l["value"].get<std::int32_t>());
         }
       }
     if (!fs::exists(store_file)) continue;
