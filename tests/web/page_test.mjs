@@ -79,8 +79,9 @@ describe('the page', () => {
   });
 
   test('the bots play the ring fast to NewScenesComing with the trace on the console', async () => {
-    const page = await open(`${FIXED}&autoplay&speed=30&trace=console&loads=12`);
-    await waitScene(page, 'NewScenesComing', 240000);
+    // Many frames stepped per drawn one: on a small machine the drawing, not the game, is slow.
+    const page = await open(`${FIXED}&autoplay&speed=120&trace=console&loads=12`);
+    await waitScene(page, 'NewScenesComing', 600000);
     const seen = scenes(page);
     for (const game of ['SlapScene', 'RunnerScene', 'Sugar', 'MarbleGame_2', 'MarbleGame_1'])
       assert.ok(seen.includes(game), `${game} was played (seen: ${seen.join(', ')})`);
@@ -97,8 +98,8 @@ describe('the page', () => {
 
   test('a reload and a new tab resume the last game entered', async () => {
     // The bots go as far as the race; the game remembers it.
-    const first = await open(`${FIXED}&autoplay&speed=30&trace=console&loads=2`);
-    await first.waitConsole(/^run finished$/, 120000);
+    const first = await open(`${FIXED}&autoplay&speed=120&trace=console&loads=2`);
+    await first.waitConsole(/^run finished$/, 300000);
     const last = first.trace().filter((l) => l.type === 'pref' && l.key === 'LastScene').at(-1);
     assert.ok(last, 'LastScene was written');
     await first.waitFor(() => first.evaluate('!Module.recessSyncing'), 10000, 'storage written');
