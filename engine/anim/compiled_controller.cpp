@@ -55,12 +55,11 @@ std::shared_ptr<const CompiledController> CompiledController::compile(const Anim
   CompiledController& c = *out;
   // A parameter defined twice keeps its first slot and takes the later definition.
   for (const AnimatorParameter& p : d.parameters) {
-    const Parameter v{p.name, p.type, p.default_float, p.default_int, p.default_bool};
     const int existing = c.slot(p.name);
     if (existing >= 0) {
-      c.parameters_[static_cast<std::size_t>(existing)] = v;
+      c.parameters_[static_cast<std::size_t>(existing)] = p;
     } else {
-      c.parameters_.push_back(v);
+      c.parameters_.push_back(p);
     }
   }
 

@@ -20,13 +20,8 @@ namespace recess {
 
 class CompiledController {
  public:
-  struct Parameter {
-    std::string name;
-    ParameterType type = ParameterType::Float;
-    float default_float = 0;
-    int default_int = 0;
-    bool default_bool = false;
-  };
+  // A parameter compiles to itself; its slot is its index in parameters().
+  using Parameter = AnimatorParameter;
   struct Condition {
     int slot = -1;  // -1: the parameter does not exist, and the condition never holds
     ConditionMode mode = ConditionMode::If;

@@ -172,6 +172,32 @@ FileText read_outside_file(const std::filesystem::path& file, std::size_t limit)
   return out;
 }
 
+StoreOpening open_store(const std::filesystem::path& file, std::string_view not_this_kind,
+                        const std::function<bool(const std::string& text)>& take) {
+  using Outcome = StoreOpening::Outcome;
+  StoreOpening opening;
+  remove_stale_temporaries(file);
+  const FileText read = read_outside_file(file, kStoreLimit);
+  if (read.status == FileText::Status::Missing) return opening;
+  if (read.read() && take(read.text)) {
+    opening.outcome = Outcome::Loaded;
+    return opening;
+  }
+  if (read.read() || read.status == FileText::Status::TooLarge) {
+    opening.what = read.read() ? std::string(not_this_kind) : read.problem;
+    if (auto aside = set_aside(file, &opening.problem)) {
+      opening.outcome = Outcome::SetAside;
+      opening.aside = std::move(*aside);
+    } else {
+      opening.outcome = Outcome::Stuck;
+    }
+    return opening;
+  }
+  opening.outcome = Outcome::LeftAlone;
+  opening.what = read.problem;
+  return opening;
+}
+
 bool check_readable_file(const std::filesystem::path& file, std::size_t limit, std::string* problem) {
   FileText out;
   struct stat st {};

@@ -60,6 +60,33 @@ bool check_readable_file(const std::filesystem::path& file, std::size_t limit, s
 // or nothing (with `problem` set) when it could not be moved.
 std::optional<std::filesystem::path> set_aside(const std::filesystem::path& file, std::string* problem = nullptr);
 
+// What a store found at its name when it opened (open_store).
+struct StoreOpening {
+  enum class Outcome {
+    Missing,    // nothing there: a first launch
+    Loaded,     // read, and the store took its text
+    SetAside,   // read and found bad, or too large to read: moved to `aside`
+    Stuck,      // read and found bad, or too large, but it could not be moved (`problem` says why)
+    LeftAlone,  // not read: not a regular file, or one this process may not read
+  };
+  Outcome outcome = Outcome::Missing;
+  // Why the file was not taken, as the end of a sentence about it ("is not a preference file",
+  // "is a folder"); empty when missing or loaded.
+  std::string what;
+  std::filesystem::path aside;
+  std::string problem;
+  // A store that is stuck with a bad file or left one alone must not write over it.
+  bool writable() const { return outcome != Outcome::Stuck && outcome != Outcome::LeftAlone; }
+};
+
+// Opens a store's file: clears a killed writer's temporaries, reads the file within the store
+// bound and hands its text to `take`, which returns false when the text is not a store of its
+// kind (`not_this_kind` then names what it is not, "is not a preference file"). Only a file that
+// was read and found bad, or one too large to read, is set aside; anything that could not be read
+// is left as it is.
+StoreOpening open_store(const std::filesystem::path& file, std::string_view not_this_kind,
+                        const std::function<bool(const std::string& text)>& take);
+
 // Removes temporary files that the writer left behind for `file` when a process was killed
 // mid-write (older than a minute, so another instance's write in progress is left alone).
 void remove_stale_temporaries(const std::filesystem::path& file);

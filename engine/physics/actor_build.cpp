@@ -193,18 +193,13 @@ void World::build_object(Actor& a, btCollisionShape* shape) {
   btTransform pose(bt(a.rot), bt(a.pos));
 
   switch (d.kind) {
-    case Kind::Static: {
-      a.object = std::make_unique<btCollisionObject>();
-      a.object->setCollisionShape(shape);
-      a.object->setWorldTransform(pose);
-      a.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-      break;
-    }
+    case Kind::Static:
     case Kind::Mover: {
       a.object = std::make_unique<btCollisionObject>();
       a.object->setCollisionShape(shape);
       a.object->setWorldTransform(pose);
-      a.object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+      a.object->setCollisionFlags(d.kind == Kind::Mover ? btCollisionObject::CF_KINEMATIC_OBJECT
+                                                        : btCollisionObject::CF_STATIC_OBJECT);
       break;
     }
     case Kind::Kinematic:

@@ -64,35 +64,31 @@ std::string PrefStore::serialize(const std::map<std::string, Value>& values) {
 }
 
 void PrefStore::load() {
-  files::remove_stale_temporaries(file_);
-  const auto read = files::read_outside_file(file_, files::kStoreLimit);
-  if (read.status == files::FileText::Status::Missing) return;
-  if (read.read()) {
-    if (auto parsed = parse(read.text)) {
-      values_ = std::move(*parsed);
+  using Outcome = files::StoreOpening::Outcome;
+  const auto opened = files::open_store(file_, "is not a preference file", [this](const std::string& text) {
+    auto parsed = parse(text);
+    if (parsed) values_ = std::move(*parsed);
+    return parsed.has_value();
+  });
+  if (!opened.writable()) writable_ = false;
+  const std::string about = "preference file " + file_.string() + " " + opened.what;
+  switch (opened.outcome) {
+    case Outcome::Missing:
+    case Outcome::Loaded:
       return;
-    }
+    case Outcome::SetAside:
+      log::error(about + "; kept it as " + opened.aside.filename().string() + " and started with empty preferences");
+      return;
+    case Outcome::Stuck:
+      log::error(about + " and could not be set aside (" + opened.problem +
+                 "); playing with empty preferences, not saved");
+      return;
+    case Outcome::LeftAlone:
+      // Nothing was read, so nothing is judged bad or moved, and the progress of this run is
+      // not saved over it.
+      log::error(about + "; left it as it is and playing with empty preferences, not saved");
+      return;
   }
-  if (read.read() || read.status == files::FileText::Status::TooLarge) {
-    std::string problem;
-    const auto aside = files::set_aside(file_, &problem);
-    const std::string what = read.read() ? "is not a preference file" : read.problem;
-    if (aside) {
-      log::error("preference file " + file_.string() + " " + what + "; kept it as " +
-                 aside->filename().string() + " and started with empty preferences");
-    } else {
-      // Left where it is, it must not be written over either.
-      writable_ = false;
-      log::error("preference file " + file_.string() + " " + what + " and could not be set aside (" +
-                 problem + "); playing with empty preferences, not saved");
-    }
-    return;
-  }
-  // Not a file, or one this process may not read: nothing was read, so nothing is judged bad
-  // or moved, and the progress of this run is not saved over it.
-  writable_ = false;
-  log::error("preference file " + file_.string() + " " + read.problem +
-             "; left it as it is and playing with empty preferences, not saved");
 }
 
 void PrefStore::save() {

@@ -199,32 +199,28 @@ void MemoryNotifications::adopt(FileContents contents) {
 }
 
 FileNotifications::FileNotifications(std::filesystem::path file) : file_(std::move(file)) {
-  files::remove_stale_temporaries(file_);
-  const auto read = files::read_outside_file(file_, files::kStoreLimit);
-  if (read.status == files::FileText::Status::Missing) return;
-  if (read.read()) {
-    if (auto contents = parse(read.text)) {
-      adopt(std::move(*contents));
+  using Outcome = files::StoreOpening::Outcome;
+  const auto opened = files::open_store(file_, "is not a notification schedule", [this](const std::string& text) {
+    auto contents = parse(text);
+    if (contents) adopt(std::move(*contents));
+    return contents.has_value();
+  });
+  if (!opened.writable()) writable_ = false;
+  const std::string about = "notifications: " + file_.string() + " " + opened.what;
+  switch (opened.outcome) {
+    case Outcome::Missing:
+    case Outcome::Loaded:
       return;
-    }
-  }
-  if (read.read() || read.status == files::FileText::Status::TooLarge) {
-    std::string problem;
-    const auto aside = files::set_aside(file_, &problem);
-    const std::string what = read.read() ? "is not a notification schedule" : read.problem;
-    if (aside) {
-      log::warning("notifications: " + file_.string() + " " + what + "; kept it as " +
-                   aside->filename().string() + " and started with none pending");
+    case Outcome::SetAside:
+      log::warning(about + "; kept it as " + opened.aside.filename().string() + " and started with none pending");
       return;
-    }
-    writable_ = false;
-    log::warning("notifications: " + file_.string() + " " + what + " and could not be set aside (" +
-                 problem + "); starting with none pending, not saved");
-    return;
+    case Outcome::Stuck:
+      log::warning(about + " and could not be set aside (" + opened.problem + "); starting with none pending, not saved");
+      return;
+    case Outcome::LeftAlone:
+      log::warning(about + "; left it as it is and starting with none pending, not saved");
+      return;
   }
-  writable_ = false;
-  log::warning("notifications: " + file_.string() + " " + read.problem +
-               "; left it as it is and starting with none pending, not saved");
 }
 
 std::string FileNotifications::serialize(const std::map<std::string, Channel>& channels,

@@ -99,31 +99,35 @@ std::optional<PlayerData> SaveSystem::ReadPlayer() {
 }
 
 PlayerData SaveSystem::LoadPlayer() {
+  using Outcome = recess::files::StoreOpening::Outcome;
   const std::string path = SavePath();
-  recess::files::remove_stale_temporaries(path);
-  const auto read = recess::files::read_outside_file(path, recess::files::kStoreLimit);
-  if (read.status == recess::files::FileText::Status::Missing) {
-    SaveData();
-    recess::log::warning("Save file not found in" + path);
-    return PlayerData{};
+  PlayerData record;
+  const auto opened = recess::files::open_store(path, "is not a save file", [&record](const std::string& text) {
+    auto decoded = Decode(text);
+    if (decoded) record = *decoded;
+    return decoded.has_value();
+  });
+  const std::string about = "save file " + path + " " + opened.what;
+  switch (opened.outcome) {
+    case Outcome::Missing:
+      SaveData();
+      recess::log::warning("Save file not found in" + path);
+      break;
+    case Outcome::Loaded:
+      break;
+    case Outcome::SetAside:
+      recess::log::error(about + "; kept it as " + opened.aside.filename().string() + " and started from the defaults");
+      break;
+    case Outcome::Stuck:
+      recess::log::error(about + " and could not be set aside (" + opened.problem + ") and started from the defaults");
+      break;
+    case Outcome::LeftAlone:
+      // Nothing was read, so nothing is judged bad or moved; the writer leaves a file it may
+      // not read as it is.
+      recess::log::error(about + "; left it as it is and started from the defaults");
+      break;
   }
-  if (read.read()) {
-    if (auto record = Decode(read.text)) return *record;
-  }
-  if (read.read() || read.status == recess::files::FileText::Status::TooLarge) {
-    std::string problem;
-    const auto aside = recess::files::set_aside(path, &problem);
-    const std::string what = read.read() ? "is not a save file" : read.problem;
-    recess::log::error("save file " + path + " " + what +
-                       (aside ? "; kept it as " + aside->filename().string()
-                              : " and could not be set aside (" + problem + ")") +
-                       " and started from the defaults");
-    return PlayerData{};
-  }
-  // Nothing was read, so nothing is judged bad or moved; the writer leaves a file it may not
-  // read as it is.
-  recess::log::error("save file " + path + " " + read.problem + "; left it as it is and started from the defaults");
-  return PlayerData{};
+  return record;
 }
 
 void SaveSystem::DeleteData() {

@@ -89,6 +89,17 @@ class SlapFixture : public test_support::SceneFixture {
     else gm().BlueLetterButton();
     ASSERT_GT(until([&] { return gm().enumStatus == game::SlapEnums::tasoScene; }, 2), 0);
   }
+  // The blue card on its fifth attempt, the decisive one: aimed and thrown after 0.3 s of the
+  // needle's swing. `stopped` is when the press that stopped the needle went down.
+  void throw_decisively(double& stopped) {
+    choose(false);
+    gm().loseCount = 4;
+    press();
+    ASSERT_GT(until([&] { return gm().enumStatus == game::SlapEnums::strengthScene; }, 2.5), 0);
+    run_seconds(0.3);
+    press();
+    stopped = now() - 2 / fps;
+  }
   bool rival_flipped() {
     return gm().rivalTaso->child(1)->get_component<game::SlapLetterTrigger>()->winBool;
   }

@@ -54,13 +54,8 @@ TEST_P(SlapAtRate, TheRivalsThrowFlipsThePlayersCardAtItsFirstLanding) {
 }
 
 TEST_P(SlapAtRate, TheDecisiveThrowWinsOnTimeAndTheRivalsTurnNeverStarts) {
-  choose(false);
-  gm().loseCount = 4;
-  press();
-  ASSERT_GT(until([&] { return gm().enumStatus == SlapEnums::strengthScene; }, 2.5), 0);
-  run_seconds(0.3);
-  press();
-  const double stopped = now() - 2 * frame();
+  double stopped = 0;
+  ASSERT_NO_FATAL_FAILURE(throw_decisively(stopped));
   bool rivals_turn = false;
   const double won = until([&] {
     rivals_turn |= gm().enumStatus == SlapEnums::oppenentsTurn;

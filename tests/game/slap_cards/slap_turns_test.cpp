@@ -138,13 +138,8 @@ TEST_F(SlapTurns, StrengthIs25StrictlyInsideFiveDegreesOf_upright) {
 }
 
 TEST_F(SlapTurns, TheFifthAttemptIsDecisiveAndLoadsTheRaceExactlyOnce) {
-  choose(false);
-  gm().loseCount = 4;
-  press();
-  ASSERT_GT(until([&] { return gm().enumStatus == SlapEnums::strengthScene; }, 2.5), 0);
-  run_seconds(0.3);
-  press();
-  const double stopped = now() - 2.0 / 60;
+  double stopped = 0;
+  ASSERT_NO_FATAL_FAILURE(throw_decisively(stopped));
   EXPECT_EQ(gm().enumStatus, SlapEnums::waitingScene);
   const double decisive =
       until([&] { return gm().enumStatus == SlapEnums::oppenentsTurnPlayer; }, 2);
