@@ -17,6 +17,7 @@
 #include "scenes/figure.h"
 #include "scenes/props.h"
 #include "scenes/shot_views.h"
+#include "scenes/sound_slot.h"
 #include "scenes/ui_kit.h"
 
 #include <memory>
@@ -195,13 +196,6 @@ GameObject& empty(Scene& s, const std::string& name, Vec3 at, Vec3 euler_deg = {
   return o;
 }
 
-AudioSource& slot(Scene& s, GameObject& parent, const std::string& name, const std::string& clip) {
-  GameObject& o = s.create(name, &parent);
-  auto& a = o.add_component<AudioSource>();
-  a.clip = clip;
-  return a;
-}
-
 // "Swipe up" hint, faded in and out as a whole: the finger below the marble, and a shaft with a
 // stepped head that starts just above the marble (on screen near y = -430) and points the way
 // the swipe throws, so that neither hides the marble.
@@ -242,11 +236,11 @@ void build(Scene& s, Variant variant) {
   // Sounds.
   GameObject& sounds = s.create("SoundManager");
   auto& sm = sounds.add_component<game::SoundManager_M>();
-  sm.kesedenCikarir = Ref<AudioSource>(&slot(s, sounds, "kesedenCikarir", "pouch"));
-  sm.failed = Ref<AudioSource>(&slot(s, sounds, "failed", "lose"));
-  sm.win = Ref<AudioSource>(&slot(s, sounds, "win", "win"));
-  sm.shoot = Ref<AudioSource>(&slot(s, sounds, "shoot", "gunshot"));
-  sm.cilliCarpismasi = Ref<AudioSource>(&slot(s, sounds, "cilliCarpismasi", "clack"));
+  sm.kesedenCikarir = sound_slot(s, sounds, "kesedenCikarir", "pouch");
+  sm.failed = sound_slot(s, sounds, "failed", "lose");
+  sm.win = sound_slot(s, sounds, "win", "win");
+  sm.shoot = sound_slot(s, sounds, "shoot", "gunshot");
+  sm.cilliCarpismasi = sound_slot(s, sounds, "cilliCarpismasi", "clack");
 
   // Waiting figures: child 0 the opponent, child 1 the user, on the same spot.
   GameObject& idle = empty(s, "IdlePlace", kWaitingSpot, {0, 160, 0});

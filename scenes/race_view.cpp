@@ -226,8 +226,8 @@ void RunnerLabels::update() {
       label.color.a = std::max(0.0f, label.color.a - fadeSpeed * dt);
     }
   }
-  // Nearest first, the user's own before all: a label whose box would cover one already kept
-  // fades instead.
+  // Nearest first, the user's own before all: a label whose box would cover one already kept,
+  // or cross the screen's edge, fades instead.
   std::sort(wanted_.begin(), wanted_.end(), [](const Shown& a, const Shown& b) {
     return a.own != b.own ? a.own : a.distance < b.distance;
   });
@@ -243,6 +243,9 @@ void RunnerLabels::update() {
         const float z = std::max(0.1f, glm::dot(s.at - cam_at, cam_forward));
         const float h = s.label->size * f / z;
         const Vec2 half{h * 0.3f * static_cast<float>(s.label->text.size()) + 4, h * 0.5f + 2};
+        // A number the screen's edge would cut reads as another number: it fades instead.
+        clear = c->x - half.x >= 0 && c->x + half.x <= screen.x && c->y - half.y >= 0 &&
+                c->y + half.y <= screen.y;
         for (const auto& [kc, kh] : kept_)
           if (std::abs(kc.x - c->x) < kh.x + half.x && std::abs(kc.y - c->y) < kh.y + half.y)
             clear = false;
@@ -262,7 +265,9 @@ RaceShots& build_race_view(Scene& s, GameObject& player_camera, GameObject& fini
   labels.shots = Ref<RaceShots>(&shots);
   auto& fx = root.add_component<RaceShotFx>();
   fx.shots = Ref<RaceShots>(&shots);
-  fx.guns = {{-1.9f, 4.4f, kDollZ - 0.9f}, {1.9f, 4.4f, kDollZ - 0.9f}};
+  // The shots come from either side of the doll's chest.
+  const float gun_x = 0.25f * kDollHeight, gun_y = 0.59f * kDollHeight;
+  fx.guns = {{-gun_x, gun_y, kDollZ - 0.9f}, {gun_x, gun_y, kDollZ - 0.9f}};
   for (int i = 0; i < 8; ++i) {
     GameObject& tracer = make_prop(s, "Tracer", Primitive::Cube, {0, 0, 0}, {1, 1, 1},
                                    {1, 0.92f, 0.45f, 1}, &root);

@@ -11,6 +11,7 @@
 #include "scenes/runner_parts.h"
 #include "scenes/props.h"
 #include "scenes/race_view.h"
+#include "scenes/sound_slot.h"
 #include "scenes/ui_kit.h"
 
 namespace scenes::race {
@@ -101,7 +102,6 @@ void build_field(Scene& s) {
 }
 
 game::Doll& build_doll(Scene& s) {
-  constexpr float kDollHeight = 7.5f;
   GameObject& turning = s.create("Doll");
   turning.transform().set_position({0, 0, kDollZ});
   game::Doll& doll = turning.add_component<game::Doll>();
@@ -134,10 +134,9 @@ game::SoundManager& build_sounds(Scene& s) {
   GameObject& root = s.create("Sounds");
   game::SoundManager& sounds = root.add_component<game::SoundManager>();
   auto slot = [&](const std::string& name, const std::string& clip, bool loop = false) {
-    auto& a = s.create(name, &root).add_component<AudioSource>();
-    a.clip = clip;
-    a.loop = loop;
-    return Ref<AudioSource>(&a);
+    Ref<AudioSource> a = sound_slot(s, root, name, clip);
+    a->loop = loop;
+    return a;
   };
   sounds.StartMusic = slot("StartMusic", "music", true);
   sounds.StartMusic->play_on_awake = true;

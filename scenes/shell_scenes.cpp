@@ -7,6 +7,7 @@
 #include "engine/physics/rigidbody.h"
 #include "scenes/figure.h"
 
+#include <algorithm>
 #include <cmath>
 #include "game/ads/mobile_notification_android.h"
 #include "game/shell/finish_screen_set_up.h"
@@ -89,8 +90,9 @@ void opener(Scene& s, const std::string& title, const std::string& subtitle) {
   // Laid out for portrait; on a landscape screen the whole column shrinks to fit the height.
   GameObject& layout = fit(make_rect(s, canvas, "Layout", {0, 0}, {1080, 1920}));
   // The name in big letters on a sticker: ink over a white cut-out edge on a gold plate. One
-  // line at most, whatever the title: long ones get a smaller size than short ones.
-  const float title_size = title.size() > 8 ? 130.0f : 230.0f;
+  // line inside the plate, whatever the title: a bold letter of this face is about 0.55 of its
+  // size wide on average, so the size follows the letter count, up to 230.
+  const float title_size = std::min(230.0f, 820.0f / (0.55f * static_cast<float>(title.size())));
   make_image(s, layout, "TitlePlate", {0, 560}, {940, 330}, Palette::kGold, "rounded");
   make_image(s, layout, "TitleEdge", {0, 560}, {900, 290}, {1, 0.93f, 0.6f, 1}, "rounded");
   Text& edge = make_text(s, layout, "TitleShadow", title, {6, 548}, {1000, 300}, title_size,

@@ -20,6 +20,7 @@
 #include "scenes/slap_interface.h"
 #include "scenes/slap_outcome.h"
 #include "scenes/slap_tuning.h"
+#include "scenes/sound_slot.h"
 #include "scenes/props.h"
 #include "scenes/ui_kit.h"
 
@@ -161,12 +162,6 @@ GameObject& floor_letter(Scene& s, const std::string& name, const std::string& l
   return mark;
 }
 
-AudioSource& sound(Scene& s, GameObject& parent, const std::string& name, const std::string& clip) {
-  auto& a = s.create(name, &parent).add_component<AudioSource>();
-  a.clip = clip;
-  return a;
-}
-
 }  // namespace
 
 void build_slap_scene(Scene& s) {
@@ -256,25 +251,24 @@ void build_slap_scene(Scene& s) {
   anims.finger = Ref<GameObject>(ui.finger);
   anims.fingerBG = Ref<GameObject>(ui.fingerBG);
 
-  sounds.buttonClick = Ref<AudioSource>(&sound(s, sounds_root, "buttonClick", "click"));
-  sounds.slap = Ref<AudioSource>(&sound(s, sounds_root, "slap", "slap"));
-  sounds.throwing = Ref<AudioSource>(&sound(s, sounds_root, "throwing", "whoosh"));
-  sounds.getSlap = Ref<AudioSource>(&sound(s, sounds_root, "getSlap", "ouch"));
-  sounds.angry = Ref<AudioSource>(&sound(s, sounds_root, "angry", "grunt"));
-  sounds.angry2 = Ref<AudioSource>(&sound(s, sounds_root, "angry2", "grunt_angry"));
-  sounds.win = Ref<AudioSource>(&sound(s, sounds_root, "win", "win"));
-  AudioSource& music = sound(s, sounds_root, "inGameMusic", "music");
-  music.loop = true;
-  music.play_on_awake = true;
-  music.volume = 0.5f;
-  sounds.inGameMusic = Ref<AudioSource>(&music);
+  sounds.buttonClick = sound_slot(s, sounds_root, "buttonClick", "click");
+  sounds.slap = sound_slot(s, sounds_root, "slap", "slap");
+  sounds.throwing = sound_slot(s, sounds_root, "throwing", "whoosh");
+  sounds.getSlap = sound_slot(s, sounds_root, "getSlap", "ouch");
+  sounds.angry = sound_slot(s, sounds_root, "angry", "grunt");
+  sounds.angry2 = sound_slot(s, sounds_root, "angry2", "grunt_angry");
+  sounds.win = sound_slot(s, sounds_root, "win", "win");
+  sounds.inGameMusic = sound_slot(s, sounds_root, "inGameMusic", "music");
+  sounds.inGameMusic->loop = true;
+  sounds.inGameMusic->play_on_awake = true;
+  sounds.inGameMusic->volume = 0.5f;
 
   auto& outcome = ui.canvas->add_component<slap::ThrowOutcome>();
   outcome.manager = g;
   outcome.banner = Ref<GameObject>(ui.outcome);
   outcome.label = Ref<Text>(ui.outcomeText);
   outcome.back = Ref<Image>(ui.outcomeBack);
-  outcome.music = Ref<AudioSource>(&music);
+  outcome.music = sounds.inGameMusic;
 }
 
 }  // namespace scenes

@@ -17,6 +17,7 @@
 #include "scenes/sugar_events.h"
 #include "scenes/sugar_parts.h"
 #include "scenes/shot_views.h"
+#include "scenes/sound_slot.h"
 #include "scenes/ui_kit.h"
 #include "scenes/figure.h"
 #include "scenes/props.h"
@@ -130,13 +131,11 @@ void guns(Scene& s, GameObject& guard, game::RedManShooting& shooting, game::Rev
 
 Ref<AudioSource> source(Scene& s, GameObject& board, const std::string& name, const std::string& clip,
                         float volume = 1, bool music = false) {
-  GameObject& o = s.create(name, &board);
-  auto& a = o.add_component<AudioSource>();
-  a.clip = clip;
-  a.volume = volume;
-  a.loop = music;
-  a.play_on_awake = music;
-  return Ref<AudioSource>(&a);
+  Ref<AudioSource> a = sound_slot(s, board, name, clip);
+  a->volume = volume;
+  a->loop = music;
+  a->play_on_awake = music;
+  return a;
 }
 
 ControllerPtr pulse_controller() {
@@ -194,11 +193,13 @@ void build_sugar(Scene& s) {
   time.bold = true;
   make_image(s, red_line, "RedLine", {0, -66}, {420, 10}, {0.95f, 0.1f, 0.15f, 1});
 
-  Text& choose = make_text(s, canvas, "ChooseACase", "CHOOSE A CASE", {0, 0}, {1000, 140}, 96,
-                           Palette::kGold);
-  pin(choose.game_object(), {0.5f, 1}, {0, -330});
-  choose.bold = true;
-  choose.game_object().set_active(false);
+  // White on a dark chip: the prompt sits over the pink floor tiles and the seated player.
+  GameObject& choose = make_rect(s, canvas, "ChooseACase", {0, 0}, {860, 150});
+  pin(choose, {0.5f, 1}, {0, -330});
+  make_chip(s, choose, "ChooseACaseBack", {0, 0}, {860, 150}, 0.6f);
+  make_text(s, choose, "ChooseACaseLabel", "CHOOSE A CASE", {0, 0}, {860, 140}, 96, Palette::kWhite).bold =
+      true;
+  choose.set_active(false);
   GameObject& hold = make_rect(s, canvas, "Hold", {0, 0}, {900, 260});
   pin(hold, {0.5f, 0}, {0, 300});
   make_chip(s, hold, "HoldBack", {0, 0}, {900, 250}, 0.6f);
@@ -277,7 +278,7 @@ void build_sugar(Scene& s) {
   m.Camera1 = Ref<GameObject>(&camera);
   m.Camera2 = m.Cam2Pos = Ref<GameObject>(&cam2);
   m.Camera3 = m.Cam3Pos = Ref<GameObject>(&cam3);
-  m.ChooseACase = Ref<GameObject>(&choose.game_object());
+  m.ChooseACase = Ref<GameObject>(&choose);
   m.Hold = Ref<GameObject>(&hold);
   m.Cases = cases;
 

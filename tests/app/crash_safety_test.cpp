@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -35,6 +36,13 @@ std::vector<nlohmann::json> read_trace(const fs::path& p) {
     if (!j.is_discarded()) out.push_back(std::move(j));
   }
   return out;
+}
+
+// The kill delays come from a fixed seed so a failure can be replayed; RECESS_CRASH_SEED picks
+// another (the kills still land at wall-clock moments, so a replay is close, not exact).
+unsigned crash_seed() {
+  const char* text = std::getenv("RECESS_CRASH_SEED");
+  return text != nullptr && *text != '\0' ? static_cast<unsigned>(std::strtoul(text, nullptr, 10)) : 20261223u;
 }
 
 int count_scenes(const std::vector<nlohmann::json>& trace) {
@@ -63,9 +71,9 @@ TEST(CrashSafety, AKilledGameLeavesTheStoreWholeWithTheLastKeysWrittenOrTheOnesB
   const auto data = root / "data";
   const auto trace_file = root / "trace.jsonl";
   const auto store_file = data / "prefs.json";
-  const unsigned seed = std::random_device{}();
+  const unsigned seed = crash_seed();
   std::mt19937 rng(seed);
-  SCOPED_TRACE("random seed " + std::to_string(seed));
+  SCOPED_TRACE("kill delays from RECESS_CRASH_SEED=" + std::to_string(seed));
 
   // Every scene of the build list in turn is the first, so every scene's start is killed.
   ::scenes::install();
@@ -150,9 +158,9 @@ TEST(CrashSafety, TwoInstancesOnOneFolderNeverShowAReaderATornStoreAndLeaveItWho
   const auto root = test_support::fresh_dir("crash2");
   const auto data = root / "data";
   const auto store_file = data / "prefs.json";
-  const unsigned seed = std::random_device{}();
+  const unsigned seed = crash_seed();
   std::mt19937 rng(seed);
-  SCOPED_TRACE("random seed " + std::to_string(seed));
+  SCOPED_TRACE("kill delays from RECESS_CRASH_SEED=" + std::to_string(seed));
   ::scenes::install();
   const auto& manager = recess::SceneManager::get();
 

@@ -64,7 +64,9 @@ TEST_F(SavedRecord, EveryFieldSurvivesASaveAndALoad) {
   const game::PlayerData back = game::SaveSystem::LoadPlayer();
   EXPECT_EQ(game::SaveSystem::Encode(back), game::SaveSystem::Encode(d));
   EXPECT_TRUE(logs_.empty());
-  EXPECT_FALSE(fs::exists(folder_ / "player.fun.tmp")) << "written through a temporary file";
+  for (const auto& entry : fs::directory_iterator(folder_))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos)
+        << "a temporary file was left beside the record: " << entry.path();
 }
 
 TEST_F(SavedRecord, AnOlderFileWithoutSomeFieldsKeepsTheirDefaults) {

@@ -32,6 +32,40 @@ TEST(SlapHeadless, AutoplayReachesTheRace) {
   }
 }
 
+// The duels players reported frozen for good: the rival's card bounced off the floor and fell for
+// ever at 48 fps, and at 60 fps one seed in a few thousand sent it through the floor. Each now
+// plays on to the race.
+TEST(SlapHeadless, TheDuelsOnceFrozenReachTheRace) {
+  struct Case {
+    int fps, seed;
+  };
+  for (const Case c : {Case{48, 3}, Case{60, 836}, Case{144, 1}}) {
+    SCOPED_TRACE("--fps " + std::to_string(c.fps) + " --seed " + std::to_string(c.seed));
+    auto r = run_recess(fresh_dir("slap-frozen"), "",
+                        "--scene SlapScene --autoplay --loads 1 --seconds 150 --fps " + std::to_string(c.fps) +
+                            " --seed " + std::to_string(c.seed));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.scenes(), (std::vector<std::string>{"SlapScene", "RunnerScene"}));
+  }
+}
+
+// The reported taps at 144 fps: a strong throw of the player's, then the rival's throw, whose
+// card must flip the player's at its first landing instead of bouncing away.
+TEST(SlapHeadless, TheRivalsThrowAfterScriptedTapsAt144FpsFlipsAtOnce) {
+  auto r = run_recess(fresh_dir("slap-144"), "3.0 click RedLetter\n5.0 tap 540 960\n7.7 tap 540 960\n",
+                      "--scene SlapScene --fps 144 --seed 1 --seconds 30");
+  ASSERT_EQ(r.status, 0) << r.err;
+  double thrown = -1, flipped = -1;
+  for (auto& l : r.of_type("log")) {
+    const std::string text = l["text"];
+    if (text.rfind("Dir:", 0) == 0 && thrown < 0) thrown = l["t"];
+    if (text == "Carpti" && thrown >= 0 && flipped < 0) flipped = l["t"];
+  }
+  ASSERT_GE(thrown, 0) << "the rival never threw";
+  ASSERT_GE(flipped, 0) << "the rival's card never flipped the player's";
+  EXPECT_LT(flipped - thrown, 0.25);
+}
+
 // At a few frames per second the strength needle jumps tens of degrees between frames and is
 // never seen inside the upright band; the bot still stops it and plays the duel out.
 class SlapBotAtLowRates : public ::testing::TestWithParam<int> {};
