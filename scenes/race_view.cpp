@@ -34,6 +34,19 @@ FrameMargins race_margins() {
   return {0.08f, 0.08f, 0.08f, landscape ? 0.36f : 0.27f};
 }
 
+// The pitch (degrees, down positive) of a view from `eye` that keeps `top` under the top margin
+// while `feet` stay above the bottom one; `pitch` itself when that already holds. Where both
+// cannot hold, the feet win: the runner is the player's.
+float pitch_keeping_in_view(float pitch, Vec3 eye, Vec3 top, Vec3 feet, float fov, const FrameMargins& m) {
+  const float half = std::tan(glm::radians(fov) * 0.5f);
+  const float clear_above = std::atan(half * (1 - 2 * m.top));
+  const float clear_below = std::atan(half * (1 - 2 * m.bottom));
+  const float rise = std::atan2(top.y - eye.y, std::max(0.1f, top.z - eye.z));
+  const float drop = std::atan2(eye.y - feet.y, std::max(0.1f, feet.z - eye.z));
+  const float p = glm::radians(pitch);
+  return glm::degrees(std::min(p, std::max(clear_above - rise, drop - clear_below)));
+}
+
 }  // namespace
 
 void RaceShots::start() {
@@ -128,10 +141,29 @@ void RaceCamera::update() {
   } else if (!points.empty()) {
     points.push_back(at);
     points.push_back(at + Vec3{0, kHead, 0});
-    const Quat look = euler({26, 0, 0});
-    want_pos = framing_position(look, fov, aspect, points, race_margins(), 7);
-    want_rot = look;
+    // Looking 26 degrees down on the caught and the user's runner; nearer the doll, the view
+    // looks up as far as the framed feet allow, so that the shooter's head stays in view too
+    // (each new pitch frames the runners again from a new spot: a few rounds settle it).
+    float pitch = 26;
+    want_pos = framing_position(euler({pitch, 0, 0}), fov, aspect, points, race_margins(), 7);
+    if (landmark) {
+      Vec3 nearest = points.front();
+      for (const Vec3& p : points)
+        if (p.z < nearest.z) nearest = p;
+      nearest.y = 0;
+      const Vec3 head = landmark->position() + Vec3{0, landmarkTop, 0};
+      for (int round = 0; round < 3; ++round) {
+        pitch = pitch_keeping_in_view(26, want_pos, head, nearest, fov, race_margins());
+        want_pos = framing_position(euler({pitch, 0, 0}), fov, aspect, points, race_margins(), 7);
+      }
+    }
+    want_rot = euler({pitch, 0, 0});
     k = cutSharpness;
+  } else if (landmark) {
+    const Vec3 ahead = at + lookOffset - want_pos;
+    const float pitch = glm::degrees(std::atan2(-ahead.y, std::max(0.1f, ahead.z)));
+    const Vec3 head = landmark->position() + Vec3{0, landmarkTop, 0};
+    want_rot = euler({pitch_keeping_in_view(pitch, want_pos, head, at, fov, race_margins()), 0, 0});
   }
   // A runner caught outside the picture is cut to at once rather than eased towards: its shot
   // comes half a second later and must be seen.
@@ -287,6 +319,10 @@ RaceShots& build_race_view(Scene& s, GameObject& player_camera, GameObject& fini
   auto& view = player_camera.add_component<RaceCamera>();
   view.shots = Ref<RaceShots>(&shots);
   view.target = Ref<Transform>(&player.transform());
+  if (GameObject* head = s.find("DollHead")) {
+    view.landmark = Ref<Transform>(&head->transform());
+    view.landmarkTop = 0.12f * kDollHeight;  // from the middle of her head to her hair's top
+  }
   return shots;
 }
 

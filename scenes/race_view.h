@@ -53,6 +53,11 @@ class RaceCamera : public recess::Component {
  public:
   recess::Ref<RaceShots> shots;
   recess::Ref<recess::Transform> target;
+  // The doll's head: while following, the view tilts up as the runner nears her so that her head
+  // (up to `landmarkTop` metres above this point) stays below the interface, as long as the
+  // runner's feet stay on the screen.
+  recess::Ref<recess::Transform> landmark;
+  float landmarkTop = 0;
   recess::Vec3 offset{0, 4.2f, -6.5f};
   recess::Vec3 lookOffset{0, 1, 8};
   float sharpness = 6;   // per second, while following

@@ -20,7 +20,7 @@ inline constexpr float kFinishLine = 56;
 inline constexpr float kDollZ = 62;
 // The doll stands over the back wall, the field's landmark: her head and its turn read from the
 // start line, 60 m away.
-inline constexpr float kDollHeight = 11;
+inline constexpr float kDollHeight = 9;
 inline constexpr float kHalfWidth = 14;
 // Ground speed of the run clip at full blend: with the blend's slow rise after each stop, a
 // player who runs through every green light crosses in about seven lights.

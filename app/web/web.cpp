@@ -6,6 +6,7 @@
 #include "app/client/client.h"
 #include "app/headless/ring_summary.h"
 #include "app/render/gl.h"
+#include "app/render/quality.h"
 #include "app/render/renderer.h"
 #include "app/web/browser_pointer.h"
 #include "app/web/browser_storage.h"
@@ -19,6 +20,7 @@
 #include "engine/scene/driver_hooks.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/services/rendering_settings.h"
 #include "engine/ui/ui.h"
 
 #include <emscripten.h>
@@ -55,6 +57,17 @@ EM_JS(int, recess_js_wants_fullscreen, (), {
   return matchMedia("(pointer: coarse)").matches && !matchMedia("(display-mode: fullscreen)").matches &&
          !matchMedia("(display-mode: standalone)").matches && !!document.documentElement.requestFullscreen;
 });
+// The name of the GPU (or software rasterizer) behind the page's WebGL, which browsers hide
+// behind a generic "WebKit WebGL" unless asked through the debug extension.
+EM_JS(void, recess_js_gl_renderer, (char* out, int size), {
+  const gl = Module.canvas.getContext("webgl2");
+  let name = "";
+  if (gl) {
+    const info = gl.getExtension("WEBGL_debug_renderer_info");
+    name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) || "");
+  }
+  stringToUTF8(name, out, size);
+});
 EM_JS(void, recess_js_finished, (), {
   Module.recessFinished = true;
   console.info("run finished");
@@ -80,6 +93,7 @@ class Session {
     if (o.speed > 0) o.fixed_step = true;
     return o;
   }
+  void hold_level_on_software_rasterizer();
   void place_canvas();
   void step(double clock);
   void finish();
@@ -138,6 +152,7 @@ bool Session::open() {
     log::error("page: the shaders do not build on this browser's WebGL2");
     return false;
   }
+  hold_level_on_software_rasterizer();
   audio_.open(mixer_);
   client_.start();
 
@@ -161,6 +176,21 @@ bool Session::open() {
   if (emscripten_get_visibility_status(&v) == EMSCRIPTEN_RESULT_SUCCESS && v.hidden)
     client_.loop().set_paused(FrameLoop::kFocus, true);
   return true;
+}
+
+// A browser without GPU acceleration draws WebGL on the CPU (SwiftShader), in its GPU process
+// and on fewer threads than Mesa's rasterizer gets on the desktop: the race keeps a smooth frame
+// there only at "Low" (a 0.75 render scale, no shadows, no edge filter). The page starts at
+// that level and the guess from memory goes no higher; a "render.quality" setting still wins.
+void Session::hold_level_on_software_rasterizer() {
+  char name[256] = {0};
+  recess_js_gl_renderer(name, sizeof name);
+  if (!render::is_software_rasterizer(name)) return;
+  const int low = rendering::quality_level_by_name("Low");
+  rendering::set_guessed_level_ceiling(low);
+  rendering::set_quality_level(low);
+  log::info(std::string("page: WebGL is drawn on the CPU (") + name + "): the quality level is " +
+            rendering::presets()[low].name + " unless render.quality says otherwise");
 }
 
 void Session::place_canvas() {

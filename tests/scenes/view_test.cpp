@@ -13,6 +13,8 @@
 #include "engine/ui/ui.h"
 #include "game/red_light/main_player.h"
 #include "game/red_light/player_ai.h"
+#include "scenes/race_view.h"
+#include "scenes/runner_scene.h"
 #include "scenes/scenes.h"
 #include "support/scene_fixture.h"
 
@@ -281,6 +283,37 @@ TEST_P(ShowTest, RaceShotsAreSeen) {
     EXPECT_GT(shots, 0) << (bot ? "with the bot" : "running into red");
     if (!bot) { EXPECT_TRUE(own_shot); }
   }
+}
+
+// The doll's turn is the race's cue: while the view follows the user's runner (no one caught
+// being framed), her head shows below the interface from the start line until the runner is
+// nearly under her.
+TEST_P(ShowTest, TheDollsHeadShowsWhileTheViewFollowsTheRunner) {
+  open("RunnerScene", true);
+  const auto watchers = scene().find_objects_of_type<scenes::race::RaceShots>();
+  ASSERT_EQ(watchers.size(), 1u);
+  const GameObject* head = scene().find("DollHead");
+  ASSERT_NE(head, nullptr);
+  const Vec3 hair_top = head->transform().position() + Vec3{0, 0.12f * scenes::race::kDollHeight, 0};
+  int checked = 0;
+  double framed_until = -1;
+  while (still_open() && now() - opened_ < 120) {
+    frame();
+    const scenes::race::RaceShots::Runner* own = nullptr;
+    for (const auto& r : watchers[0]->runners()) {
+      if (r.own) own = &r;
+      // A caught runner is framed for 2.6 s; the view eases back within a second after.
+      else if (r.caught_for >= 0 && r.caught_for < 2.6f) framed_until = now() + 1.0;
+    }
+    // The first seconds are the scene's fade-in and the start prompt.
+    if (now() - opened_ < 4 || !own || !own->root || own->caught_for >= 0 || own->finished || now() < framed_until)
+      continue;
+    if (own->root->transform().position().z > scenes::race::kFinishLine - 6) break;
+    expect_seen(hair_top, "the top of the doll's head");
+    if (HasFailure()) return;
+    ++checked;
+  }
+  EXPECT_GT(checked, 300) << "frames of the follow view checked";
 }
 
 TEST_P(ShowTest, CandyGuardAndPlayerAreSeenAtTheShot) {

@@ -4,7 +4,8 @@
 // - bytes downloaded by a first visit (what the network carried, gzip where the browser takes it)
 // - navigation to the first frame drawn, median of 5 loads with the cache off
 // - the race's frame time at 540 x 960 with the bots playing: frame to frame, vsync and the
-//   frame-rate limit off, so a frame takes what it costs (median and 99th percentile)
+//   frame-rate limit off, so a frame takes what it costs (median and 99th percentile); the race
+//   as the bench leaves it is retaken as docs/screens/web_race.png
 import { fileURLToPath } from 'node:url';
 import { join } from 'node:path';
 import { launchBrowser, serve } from './cdp.mjs';
@@ -52,6 +53,8 @@ try {
     await page.goto(server.base + '?scene=RunnerScene&autoplay&speed=1&ads=off&seed=7&clock=2026-12-23T10:00:00&bench=1200');
     const line = await page.waitConsole(/^bench: /, 300000);
     console.log('race ' + line.text);
+    // The race as the bench leaves it, for the README.
+    await page.screenshot(join(root, 'docs/screens/web_race.png'));
     await page.close();
   } finally {
     await fast.close();

@@ -63,6 +63,9 @@ describe('the page', () => {
         const bar = variety(img, 0, 0, x - 1, h);
         assert.ok(bar.colours <= 2, 'the bars beside the canvas are plain');
       }
+      // The test browser draws WebGL with SwiftShader: the page keeps to the level that stays smooth.
+      assert.ok(page.console.some((c) => /^page: WebGL is drawn on the CPU \(.*SwiftShader.*\): the quality level is Low/.test(c.text)),
+                'the page names the CPU rasterizer and keeps to "Low"');
       noErrors(page);
       await page.close();
     }
