@@ -125,6 +125,10 @@ class Face : public recess::Component {
 // scared in any of the `scared` ones, idle otherwise.
 std::function<Expression()> mood_from_states(recess::Animator& animator, std::vector<std::string> happy,
                                              std::vector<std::string> scared);
+// A mood for one of two opponents: scared while `self` plays `own_loss` (slapped, shot), happy
+// while `other` plays `other_loss`, idle otherwise.
+std::function<Expression()> mood_against(recess::Animator& self, recess::Animator& other, std::string own_loss,
+                                         std::string other_loss);
 
 // The camera the scene is seen through this frame (the active one), looked up once a frame for
 // every figure that asks; none when the scene has no camera.

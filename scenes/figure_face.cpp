@@ -176,6 +176,16 @@ std::function<Expression()> mood_from_states(recess::Animator& animator, std::ve
   };
 }
 
+std::function<Expression()> mood_against(recess::Animator& self, recess::Animator& other, std::string own_loss,
+                                         std::string other_loss) {
+  return [me = recess::Ref<recess::Animator>(&self), them = recess::Ref<recess::Animator>(&other),
+          own_loss = std::move(own_loss), other_loss = std::move(other_loss)] {
+    if (me && me->is_in_state(own_loss)) return Expression::Scared;
+    if (them && them->is_in_state(other_loss)) return Expression::Happy;
+    return Expression::Idle;
+  };
+}
+
 const recess::Camera* viewing_camera(recess::Scene& scene) { return scene.system<FaceView>().camera(); }
 
 void set_expression(const GameObject& figure_root, Expression e) {

@@ -253,7 +253,7 @@ void build(Scene& s, Variant variant) {
   rival.skin = {0.86f, 0.64f, 0.48f, 1};
   rival.back_number = true;
   rival.height = 1.7f;
-  figure::build(s, "EnemyWaiting", rival, controller, &idle);
+  figure::Figure enemy = figure::build(s, "EnemyWaiting", rival, controller, &idle);
   figure::Style you;
   you.shirt = {0.93f, 0.17f, 0.45f, 1};
   you.trousers = {0.93f, 0.17f, 0.45f, 1};
@@ -263,6 +263,9 @@ void build(Scene& s, Variant variant) {
   you.height = 1.7f;
   figure::Figure user = figure::build(s, "PlayerWaiting", you, controller, &idle);
   if (user.back_number) user.back_number->text = "50";
+  // The one the guard shoots looks scared as he falls; the other one is glad of it.
+  if (user.face) user.face->mood = figure::mood_against(*user.animator, *enemy.animator, "Death", "Death");
+  if (enemy.face) enemy.face->mood = figure::mood_against(*enemy.animator, *user.animator, "Death", "Death");
   GameObject* user_fig = user.root;
   user_fig->set_active(false);
 

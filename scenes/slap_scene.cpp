@@ -187,6 +187,13 @@ void build_slap_scene(Scene& s) {
 
   slap::Duelist player = slap::build_player(s);
   slap::Duelist rival = slap::build_rival(s);
+  // Each face answers the other's fortune: slapped or paying out looks scared, the other grins.
+  Animator& player_moves = *player.figure.animator;
+  Animator& rival_moves = *rival.figure.animator;
+  if (player.figure.face)
+    player.figure.face->mood = figure::mood_against(player_moves, rival_moves, "GetSlapped", "GiveMoney");
+  if (rival.figure.face)
+    rival.figure.face->mood = figure::mood_against(rival_moves, player_moves, "GiveMoney", "GetSlapped");
 
   GameObject& cardParent = s.create("CardParent");
   GameObject& red = paper_card(s, "RedLetter3D", {0.86f, 0.2f, 0.2f, 1}, {-0.3f, 0.02f, -0.5f}, cardParent);
