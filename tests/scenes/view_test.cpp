@@ -2,6 +2,8 @@
 // of the race, the candy game and the marbles, the one shot (and the shooter, where one is
 // shown) lies inside the screen and under no opaque interface rectangle; and on every scene the
 // visible labels lie inside the screen without overlapping, at each screen shape we ship for.
+// One file past 400 lines on purpose: every check shares the fixture's projection, its reading
+// of what is opaque and drawn after what, and the label boxes.
 #include "autoplay/bot.h"
 #include "engine/core/clock.h"
 #include "engine/core/random.h"
