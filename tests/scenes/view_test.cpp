@@ -15,8 +15,8 @@
 #include "engine/ui/ui.h"
 #include "game/red_light/main_player.h"
 #include "game/red_light/player_ai.h"
-#include "scenes/race_view.h"
-#include "scenes/runner_scene.h"
+#include "scenes/red_light/view.h"
+#include "scenes/red_light/scene.h"
 #include "scenes/scenes.h"
 #include "support/scene_fixture.h"
 

@@ -5,7 +5,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "game/marbles/sound_manager_m.h"
-#include "scenes/marble_scene.h"
+#include "scenes/marbles/scene.h"
 
 #include <cmath>
 #include <limits>

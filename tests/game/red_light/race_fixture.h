@@ -12,7 +12,7 @@
 #include "game/red_light/main_player.h"
 #include "game/red_light/player_ai.h"
 #include "game/red_light/sound_manager.h"
-#include "scenes/runner_scene.h"
+#include "scenes/red_light/scene.h"
 #include "scenes/scenes.h"
 #include "support/scene_fixture.h"
 

@@ -1,7 +1,7 @@
 // The cards' physics: a card at rest stays put, and the scene's tuning makes strong throws at the
 // rival's card flip it now and then and weak ones rarely.
 #include "engine/tween/tween.h"
-#include "scenes/slap_tuning.h"
+#include "scenes/slap_cards/tuning.h"
 #include "slap_fixture.h"
 
 #include <cstdio>

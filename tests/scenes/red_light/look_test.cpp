@@ -1,0 +1,54 @@
+// The race's runners as the scene dresses them: faces that react to the doll and the finish,
+// and the number on each back that follows the runner's label.
+#include "game/red_light/race_fixture.h"
+#include "scenes/common/figure.h"
+
+namespace {
+
+using namespace recess;
+namespace figure = scenes::figure;
+
+class RaceLookTest : public red_light_test::RaceFixture {
+ protected:
+  static figure::Face& face_of(const Component& runner) {
+    return *runner.game_object().find_child("Hips/Head")->get_component<figure::Face>();
+  }
+};
+
+TEST_F(RaceLookTest, RunnersAreScaredWhileTheDollWatchesAndHappyOverTheLine) {
+  load_race({.runners = 3});
+  game::PlayerAI& runner = *crowd().front();
+  EXPECT_EQ(face_of(player()).expression(), figure::Expression::Idle);
+  EXPECT_EQ(face_of(runner).expression(), figure::Expression::Idle);
+
+  doll().transform().set_euler_angles({0, 180, 0});  // facing the runners
+  step();
+  EXPECT_EQ(face_of(player()).expression(), figure::Expression::Scared);
+  EXPECT_EQ(face_of(runner).expression(), figure::Expression::Scared);
+
+  doll().transform().set_euler_angles({0, 0, 0});
+  player().characterState = game::Enums::Finisher;
+  step();
+  EXPECT_EQ(face_of(player()).expression(), figure::Expression::Happy);
+  EXPECT_EQ(face_of(runner).expression(), figure::Expression::Idle);
+}
+
+TEST_F(RaceLookTest, EachTracksuitCarriesItsRunnersNumberOnTheBack) {
+  load_race({.runners = 4, .special_every = 4});
+  step();
+  int printed = 0;
+  for (game::PlayerAI* ai : crowd()) {
+    const GameObject* back = ai->game_object().find_child("Hips/BackNumber");
+    if (ai->specialCharacter) {
+      EXPECT_EQ(back, nullptr) << "the special runners wear suits";
+      continue;
+    }
+    ASSERT_NE(back, nullptr);
+    EXPECT_FALSE(ai->playerNumber->text.empty());
+    EXPECT_EQ(back->get_component<WorldText>()->text, ai->playerNumber->text);
+    ++printed;
+  }
+  EXPECT_EQ(printed, 3);
+}
+
+}  // namespace
