@@ -8,7 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/routine/routine.h"
-#include "engine/scene/frame_loop.h"
+#include "engine/loop/frame_loop.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"

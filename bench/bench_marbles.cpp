@@ -7,7 +7,7 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/prefs/prefs.h"
-#include "engine/scene/frame_loop.h"
+#include "engine/loop/frame_loop.h"
 #include "engine/scene/scene_manager.h"
 #include "scenes/scenes.h"
 

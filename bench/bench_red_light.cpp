@@ -18,7 +18,7 @@
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/prefs/prefs.h"
-#include "engine/scene/frame_loop.h"
+#include "engine/loop/frame_loop.h"
 #include "engine/scene/scene_manager.h"
 #include "game/red_light/game_manager.h"
 #include "scenes/red_light/scene.h"

@@ -3,7 +3,7 @@
 
 #include "engine/core/excerpt.h"
 #include "engine/core/log.h"
-#include "engine/scene/driver_hooks.h"
+#include "engine/loop/driver_hooks.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/rendering_settings.h"
 #include "engine/services/settings.h"

@@ -11,7 +11,7 @@
 #include "app/headless/trace_writer.h"
 #include "app/render/quality.h"
 
-#include "engine/scene/frame_loop.h"
+#include "engine/loop/frame_loop.h"
 
 #include <cstdint>
 #include <string>

@@ -17,7 +17,7 @@
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/services/rendering_settings.h"
-#include "engine/scene/frame_loop.h"
+#include "engine/loop/frame_loop.h"
 
 #include <SDL.h>
 

@@ -6,8 +6,8 @@
 #include "app/headless/trace_writer.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
-#include "engine/scene/driver_hooks.h"
-#include "engine/scene/frame_loop.h"
+#include "engine/loop/driver_hooks.h"
+#include "engine/loop/frame_loop.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/ui.h"
 

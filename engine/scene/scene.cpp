@@ -1,14 +1,13 @@
 #include "engine/scene/scene.h"
 
 #include "engine/scene/camera.h"
-#include "engine/tween/tween.h"
 
 #include <algorithm>
 
 namespace recess {
 
 Scene::Scene(std::string name, int build_index)
-    : name_(std::move(name)), build_index_(build_index), tweens_(std::make_unique<TweenManager>()) {}
+    : name_(std::move(name)), build_index_(build_index) {}
 
 Scene::~Scene() {
   tearing_down_ = true;
@@ -18,7 +17,7 @@ Scene::~Scene() {
     if (!o.destroyed_ && !o.transform().parent()) destroy(o);
   }
   routines_.stop_all();
-  tweens_->clear();
+  for (auto& system : systems_) system->tear_down();
   components_.clear();
   update_list_.clear();
   fixed_list_.clear();

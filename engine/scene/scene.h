@@ -1,8 +1,8 @@
-// Scene: owns its objects, their components, the routine scheduler, the tweens and the scene's
-// systems (physics). Queries follow creation order. Loading another scene destroys all of it.
+// Scene: owns its objects, their components, the routine scheduler and the scene's systems
+// (physics, tweens). Queries follow creation order. Loading another scene destroys all of it.
 #pragma once
 
-#include "engine/routine/scheduler.h"
+#include "engine/scene/routine_scheduler.h"
 #include "engine/scene/game_object.h"
 
 #include <functional>
@@ -13,7 +13,6 @@
 
 namespace recess {
 
-class TweenManager;
 class Camera;
 struct Ray {
   Vec3 origin;
@@ -34,6 +33,8 @@ class SceneSystem {
   // Writes out what the system put off until someone reads the scene (figures' poses): see
   // Scene::settle.
   virtual void settle() {}
+  // The scene is being torn down: its objects are gone; let go of what refers to them.
+  virtual void tear_down() {}
 };
 
 // A stored object that is copied into a scene: a function that builds the copy under a parent.
@@ -80,7 +81,6 @@ class Scene {
   const std::vector<Camera*>& cameras() const { return cameras_; }
 
   RoutineScheduler& routines() { return routines_; }
-  TweenManager& tweens() { return *tweens_; }
 
   // The scene's system of type T, created on first use.
   template <class T>
@@ -137,7 +137,6 @@ class Scene {
   std::vector<std::type_index> system_types_;
   std::vector<const std::type_info*> system_type_ids_;
   RoutineScheduler routines_;
-  std::unique_ptr<TweenManager> tweens_;
   mutable std::vector<std::pair<std::type_index, std::uint64_t>> absent_types_;
   std::uint64_t registrations_ = 0;
   int building_ = 0;

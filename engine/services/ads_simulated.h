@@ -16,7 +16,7 @@
 // "seed=N" (of the fill draws; the game's own generator is never touched).
 #pragma once
 
-#include "engine/scene/driver_hooks.h"
+#include "engine/loop/driver_hooks.h"
 #include "engine/scene/ref.h"
 #include "engine/services/ads.h"
 

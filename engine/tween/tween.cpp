@@ -226,7 +226,7 @@ Tween lerp_tween(GameObject& o, float duration, std::function<V()> read, V to,
   d.apply = [from, to, write = std::move(write)](float e) {
     write(e == 1.0f ? to : *from + (to - *from) * e);
   };
-  return o.scene().tweens().add(std::move(d));
+  return tweens_of(o.scene()).add(std::move(d));
 }
 
 // Moves one coordinate; the others keep whatever they are when each frame applies.
@@ -268,7 +268,7 @@ Tween euler_tween(GameObject& o, Vec3 target, float duration, bool local) {
       r->transform().set_rotation(q);
     }
   };
-  return o.scene().tweens().add(std::move(d));
+  return tweens_of(o.scene()).add(std::move(d));
 }
 }  // namespace
 
@@ -312,7 +312,7 @@ Tween rotate_around(GameObject& o, Vec3 axis, float degrees, float duration) {
   d.apply = [r, from, axis, degrees](float e) {
     r->transform().set_local_rotation(*from * angle_axis(degrees * e, axis));
   };
-  return o.scene().tweens().add(std::move(d));
+  return tweens_of(o.scene()).add(std::move(d));
 }
 
 Tween scale(GameObject& o, Vec3 to, float duration) {
@@ -354,11 +354,11 @@ Tween delayed_call(GameObject& owner, float seconds, std::function<void()> f) {
   d.delayed_call = true;
   d.delay = seconds < 0 ? 0 : seconds;
   d.complete = std::move(f);
-  return owner.scene().tweens().add(std::move(d));
+  return tweens_of(owner.scene()).add(std::move(d));
 }
 
-void cancel(GameObject& o) { o.scene().tweens().cancel(o); }
-bool is_tweening(const GameObject& o) { return o.scene().tweens().is_tweening(o); }
+void cancel(GameObject& o) { tweens_of(o.scene()).cancel(o); }
+bool is_tweening(const GameObject& o) { return tweens_of(o.scene()).is_tweening(o); }
 
 }  // namespace tween
 }  // namespace recess

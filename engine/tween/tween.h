@@ -15,6 +15,7 @@
 
 #include "engine/core/math.h"
 #include "engine/scene/ref.h"
+#include "engine/scene/scene.h"
 #include "engine/tween/ease.h"
 
 #include <cstdint>
@@ -75,6 +76,18 @@ class TweenManager {
   std::vector<std::uint32_t> order_;
   std::vector<std::uint32_t> scratch_;
 };
+
+// A scene's tweens and delayed calls, kept as a system of the scene: the scene clears them as
+// it tears down (their on-complete actions never run) and the frame loop advances them.
+class SceneTweens : public SceneSystem {
+ public:
+  explicit SceneTweens(Scene&) {}
+  void tear_down() override { manager.clear(); }
+  TweenManager manager;
+};
+
+// The scene's tweens, made on first use.
+inline TweenManager& tweens_of(Scene& scene) { return scene.system<SceneTweens>().manager; }
 
 // A handle to a running tween, also its builder. Stale once the tween ends.
 class Tween {

@@ -1,6 +1,6 @@
 #include "game/red_light/pause_panel.h"
 
-#include "engine/scene/frame_loop.h"
+#include "engine/loop/frame_loop.h"
 #include "game/red_light/game_manager.h"
 
 namespace game {

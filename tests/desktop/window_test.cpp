@@ -9,7 +9,7 @@
 #include "engine/fx/mesh_renderer.h"
 #include "engine/fx/particles.h"
 #include "engine/scene/camera.h"
-#include "engine/scene/driver_hooks.h"
+#include "engine/loop/driver_hooks.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/ui.h"

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "engine/input/input.h"
-#include "engine/scene/driver_hooks.h"
-#include "engine/scene/frame_loop.h"
+#include "engine/loop/driver_hooks.h"
+#include "engine/loop/frame_loop.h"
 #include "engine/scene/scene_manager.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The --ads spec and the simulated service's load outcomes, raised on its own thread in
 // lock-step with the frames, or on the main thread where there are no threads (the browser).
-#include "engine/scene/driver_hooks.h"
+#include "engine/loop/driver_hooks.h"
 #include "engine/services/ads_simulated.h"
 
 #include <gtest/gtest.h>

@@ -157,7 +157,7 @@ TEST_F(Tweens, CancelByHandleAndDestroyedOwnersDropSilently) {
   scene().destroy(doomed);
   step(70);
   EXPECT_EQ(completions, 0);
-  EXPECT_EQ(scene().tweens().live_count(), 0u);
+  EXPECT_EQ(tweens_of(scene()).live_count(), 0u);
 }
 
 TEST_F(Tweens, PingPongRunsUntilCancelledWithoutCompleting) {

@@ -25,7 +25,10 @@ class Layout : public testing::FrameTest, public ::testing::WithParamInterface<S
     canvas_ = &scene().create("Canvas");
     canvas_->add_component<Canvas>();
   }
-  void TearDown() override { Screen::set_size(1080, 1920); }
+  void TearDown() override {
+    Screen::set_size(1080, 1920);
+    FrameTest::TearDown();
+  }
   GameObject& rect(GameObject& parent, Vec2 size, Vec2 anchor = {0.5f, 0.5f}, Vec2 pos = {0, 0}) {
     GameObject& o = scene().create("Rect", &parent);
     UIRect& r = o.add_component<UIRect>();

@@ -3,6 +3,7 @@
 #include "engine/services/notifications.h"
 #include "game/ads/mobile_notification_android.h"
 #include "support/scene_fixture.h"
+#include "support/folder_test.h"
 
 #include <gtest/gtest.h>
 
@@ -67,8 +68,9 @@ TEST_F(Reminders, LeavingWithinTheFirstSecondCancelsTheOldOnesAndSchedulesNothin
 }
 
 TEST(NotificationFile, SurvivesAReopenAndABrokenFileStartsEmpty) {
-  const auto dir = std::filesystem::temp_directory_path() / "recess-notifications-file";
-  std::filesystem::remove_all(dir);
+  std::vector<std::string> logs;
+  const test_support::ScratchFolder scratch(logs);
+  const auto& dir = scratch.dir;
   const auto file = dir / notifications::kFileName;
   {
     notifications::FileNotifications n(file);

@@ -1,5 +1,5 @@
 // The pause control, the camera views and the shortcuts that switch them.
-#include "engine/scene/frame_loop.h"
+#include "engine/loop/frame_loop.h"
 #include "engine/ui/ui.h"
 #include "race_fixture.h"
 

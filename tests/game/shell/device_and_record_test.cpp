@@ -12,6 +12,7 @@
 #include "game/shell/ui_rotater.h"
 #include "scenes/scenes.h"
 #include "support/scene_fixture.h"
+#include "support/folder_test.h"
 
 #include <cstdlib>
 
@@ -129,25 +130,19 @@ class PlayerRecordTest : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_folder_ = data_folder::path();
-    folder_ = fs::temp_directory_path() /
-              ("recess_record_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
+    scratch_.emplace(logs_);
+    folder_ = scratch_->dir;
     data_folder::set(folder_);
-    log::set_stderr(false);
-    sink_ = log::add_sink([this](log::Level, std::string_view t) { logs_.emplace_back(t); });
   }
   void TearDown() override {
-    log::remove_sink(sink_);
-    log::set_stderr(true);
     data_folder::set(saved_folder_);
-    fs::remove_all(folder_);
+    scratch_.reset();
   }
   fs::path file() const { return folder_ / "player.fun"; }
 
   fs::path folder_, saved_folder_;
   std::vector<std::string> logs_;
-  int sink_ = 0;
+  std::optional<test_support::ScratchFolder> scratch_;
 };
 
 TEST_F(PlayerRecordTest, SavePathIsTheDataFolderFollowedBySlashPlayerFun) {

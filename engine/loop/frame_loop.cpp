@@ -1,4 +1,4 @@
-#include "engine/scene/frame_loop.h"
+#include "engine/loop/frame_loop.h"
 
 #include "engine/core/time.h"
 #include "engine/scene/scene_manager.h"
@@ -74,7 +74,7 @@ void FrameLoop::frame(double now, const InputSnapshot& input) {
       scene->run_starts();
       scene->run_updates();
       scene->routines().resume_due();
-      scene->tweens().advance(dt);
+      if (auto* tweens = scene->find_system<SceneTweens>()) tweens->manager.advance(dt);
       if (drawn_) scene->settle();
       scene->collect_garbage();
     }

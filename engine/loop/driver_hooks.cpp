@@ -1,4 +1,4 @@
-#include "engine/scene/driver_hooks.h"
+#include "engine/loop/driver_hooks.h"
 
 #include <algorithm>
 #include <vector>

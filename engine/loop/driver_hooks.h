@@ -6,7 +6,7 @@
 #pragma once
 
 #include "engine/input/input.h"
-#include "engine/scene/frame_loop.h"
+#include "engine/loop/frame_loop.h"
 
 namespace recess {
 

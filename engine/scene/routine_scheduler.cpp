@@ -1,4 +1,4 @@
-#include "engine/routine/scheduler.h"
+#include "engine/scene/routine_scheduler.h"
 
 #include "engine/core/time.h"
 #include "engine/scene/component.h"
