@@ -1,8 +1,9 @@
-// The frame, in one place. Headless and desktop run this same loop; only where the frame time
-// and the input come from differs.
+// The frame, in one place. Every driver (headless, the window, the page, the tests) runs this
+// same loop; only where the frame time and the input come from differs.
 //
-//   (1) take the input snapshot (UI buttons and collider presses are dispatched from it)
-//   (2) dt = min(real frame time, 1/3 s) times the time scale
+//   (1) take the input snapshot and dispatch the UI buttons from it
+//   (2) dt = min(real frame time, 1/3 s) times the time scale; then the collider presses of the
+//       snapshot are dispatched (not while paused: game objects do not answer then)
 //   (3) physics: accumulate dt; per whole fixed step of 0.02 s run the components' physics-step
 //       hooks, step the world, deliver trigger and collision events
 //   (4) start hooks due
