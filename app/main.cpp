@@ -93,14 +93,15 @@ bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
   return std::filesystem::equivalent(a, b, ec) || resolved(a) == resolved(b);
 }
 
-// The trace is written from the first frame on: it must not be a file the run reads or keeps.
+// The trace and the mix are written from the first frame on: neither may be a file the run
+// reads or keeps (`option` names the one asked about in the refusal).
 std::optional<std::string> trace_conflict(const std::string& trace, const std::filesystem::path& folder,
-                                          const std::string& input) {
+                                          const std::string& input, const std::string& option = "--trace") {
   if (trace.empty() || trace == "-") return std::nullopt;
-  if (!input.empty() && same_file(trace, input)) return "--trace " + trace + " is the input script";
+  if (!input.empty() && same_file(trace, input)) return option + " " + trace + " is the input script";
   for (const char* store : {"prefs.json", "player.fun", notifications::kFileName, "settings.json"})
     if (same_file(trace, folder / store))
-      return "--trace " + trace + " is " + store + " of the data folder " + folder.string();
+      return option + " " + trace + " is " + store + " of the data folder " + folder.string();
   return std::nullopt;
 }
 
@@ -123,6 +124,7 @@ int main(int argc, char** argv) {
                  "headless: vary each frame's time within +-J of 1/fps (0 to 0.9), repeatable with --seed");
   cli.add_option("--input", o.input_file, "headless input script");
   cli.add_option("--trace", o.trace_file, "write the trace (JSON lines) to FILE, or - for stdout");
+  cli.add_option("--mix", o.mix_file, "headless: write the sound mix to FILE (WAV, mono float, 48 kHz)");
   cli.add_option("--seed", seed_text, "initial state of the random generator");
   cli.add_option("--clock", o.clock, "local start time, YYYY-MM-DDTHH:MM:SS");
   cli.add_option("--data-dir", o.data_dir, "where the preferences and the save file live");
@@ -180,6 +182,8 @@ int main(int argc, char** argv) {
   }
   if (cli.count("--frame-jitter") && !o.headless)
     return fail("--frame-jitter is for headless runs; the window runs on real frame times");
+  if (!o.mix_file.empty() && !o.headless)
+    return fail("--mix is for headless runs; record the window with SDL_AUDIODRIVER=disk");
   // Headless runs show no ads unless asked to, so traces stay free of them.
   std::string ads_error;
   auto ads_config = ads::SimulatedConfig::parse(
@@ -219,6 +223,9 @@ int main(int argc, char** argv) {
   if (!folder) return fail(data_folder::missing_reason());
   if (const auto conflict = trace_conflict(o.trace_file, *folder, o.input_file))
     return fail(*conflict + "; pick another file for the trace");
+  if (const auto conflict = trace_conflict(o.mix_file, *folder, o.input_file, "--mix"))
+    return fail(*conflict + "; pick another file for the mix");
+  if (!o.mix_file.empty() && o.mix_file == o.trace_file) return fail("--mix and --trace name one file");
 
   // A write past `ulimit -f` fails like one on a full disk instead of killing the game.
   app::signals::ignore_file_size_signal();

@@ -74,6 +74,13 @@ void add_voice(std::vector<float>& out, int rate, float start, float length, flo
 
 }  // namespace
 
+const std::vector<std::string>& clip_names() {
+  static const std::vector<std::string> names = {"gunshot", "click", "whoosh", "break", "crack", "win", "lose",
+                                                 "count", "music", "slap", "grunt", "grunt_angry", "ouch",
+                                                 "search", "clack", "pouch"};
+  return names;
+}
+
 std::vector<float> synthesize_clip(const std::string& name, int rate) {
   const float len = AudioSource::clip_length(name);
   std::vector<float> out(static_cast<std::size_t>(len * static_cast<float>(rate)), 0.0f);

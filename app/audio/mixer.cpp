@@ -21,9 +21,7 @@ void Mixer::stop() {
 }
 
 void Mixer::start() {
-  for (const char* n : {"gunshot", "click", "whoosh", "break", "crack", "win", "lose", "count", "music",
-                        "slap", "grunt", "grunt_angry", "ouch", "search", "clack", "pouch"})
-    clips_.emplace(n, synthesize_clip(n));
+  for (const std::string& n : clip_names()) clips_.emplace(n, synthesize_clip(n));
   started_ = true;
 }
 

@@ -1,5 +1,6 @@
 #include "app/headless/driver.h"
 
+#include "app/audio/mix_recorder.h"
 #include "app/headless/input_feeder.h"
 #include "app/headless/ring_summary.h"
 #include "app/headless/signals.h"
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,14 @@ int run_headless(const Options& options, const ParsedScript& script, TraceWriter
   // Uneven frames draw from a generator of their own, so the game's draws stay what they would
   // be; with no jitter the time is frame / fps exactly, never a running sum.
   FrameTimes times(fps, options.frame_jitter, options.seed.value_or(0));
+  std::optional<audio::MixRecorder> mix;
+  if (!options.mix_file.empty()) {
+    mix.emplace(options.mix_file);
+    if (!mix->ok()) {
+      std::fprintf(stderr, "recess: --mix: couldn't write %s\n", options.mix_file.c_str());
+      return 2;
+    }
+  }
   double now = 0;
   int status = 0;
   for (std::uint64_t frame = 0;; ++frame) {
@@ -74,6 +84,11 @@ int run_headless(const Options& options, const ParsedScript& script, TraceWriter
     // Through the hooks, so the ads service sees the driver's time, which runs on under an ad.
     driver_hooks::run_frame(loop, now, in);
     summary.observe(scenes.loads(), scenes.active_name(), now);
+    if (mix && !mix->follow(scenes.active(), times.at(frame + 1))) {
+      log::error("--mix: couldn't write " + options.mix_file);
+      status = 1;
+      break;
+    }
     if (asked.dump && scenes.active()) {
       scenes.active()->settle();
       trace.dump_state(*scenes.active());
@@ -81,6 +96,10 @@ int run_headless(const Options& options, const ParsedScript& script, TraceWriter
     if (asked.quit) break;
   }
   summary.finish(now);
+  if (mix && !mix->finish() && status == 0) {
+    log::error("--mix: couldn't write " + options.mix_file);
+    status = 1;
+  }
   if (options.autoplay) {
     for (const auto& l : summary.lines()) {
       trace.write("summary", {{"game", l.game}, {"played", l.played}, {"won", l.won}, {"lost", l.lost},

@@ -13,6 +13,7 @@ struct Options {
   double seconds = 0;          // 0: until the script quits (or forever in the window)
   std::string input_file;      // headless input script
   std::string trace_file;      // "-" for stdout
+  std::string mix_file;        // headless: the sound mix as a WAV file
   std::optional<std::int32_t> seed;
   std::string clock;           // YYYY-MM-DDTHH:MM:SS
   std::string data_dir;
