@@ -1,18 +1,45 @@
-// The mixer's voices; see mixer.h.
+// The mixer's voices and master stage; see mixer.h.
 #include "app/audio/mixer.h"
 
 #include "app/audio/clips.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/audio/audio_switches.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
-#include "game/shell/save_system.h"
 
 #include <algorithm>
-
-#include <sys/stat.h>
+#include <cmath>
 
 namespace recess::audio {
+
+namespace {
+
+constexpr float kRate = static_cast<float>(kSampleRate);
+// Volume changes glide over about 10 ms, so a fade written frame by frame has no steps.
+const float kGainGlide = 1 - std::exp(-1 / (0.01f * kRate));
+// The music bus under a ducking effect: about -9 dB, down in 10 ms, back over 0.4 s.
+constexpr float kDucked = 0.35f;
+const float kDuckAttack = 1 - std::exp(-1 / (0.01f * kRate));
+const float kDuckRelease = 1 - std::exp(-1 / (0.4f * kRate));
+// Copies of one clip started in one frame: at most this many voices, this far apart.
+constexpr int kMaxCopies = 3;
+constexpr float kCopyGap = 0.02f, kCopyGapSpread = 0.025f;
+
+std::uint64_t key(const AudioSource& source) {
+  const Handle h = source.handle();
+  return static_cast<std::uint64_t>(h.index) << 32 | h.generation;
+}
+
+float fade_step(float seconds) { return 1 / (seconds * kRate); }
+
+}  // namespace
+
+Mixer::Mixer() : limiter_(kSampleRate, kCeiling) {}
+
+Mixer::~Mixer() {
+  if (unloading_listener_) SceneManager::get().remove_listener(unloading_listener_);
+}
 
 void Mixer::stop() {
   std::lock_guard lock(voices_lock_);
@@ -21,7 +48,11 @@ void Mixer::stop() {
 }
 
 void Mixer::start() {
-  for (const std::string& n : clip_names()) clips_.emplace(n, synthesize_clip(n));
+  // The effects now; each music piece (tens of milliseconds to make) when a scene first plays it.
+  for (const std::string& n : clip_names())
+    if (!clip_traits(n).music) clips_.emplace(n, synthesize_clip(n));
+  if (!unloading_listener_)
+    unloading_listener_ = SceneManager::get().on_unloading([this](Scene& s) { scene_ends(s); });
   started_ = true;
 }
 
@@ -31,81 +62,136 @@ const std::vector<float>& Mixer::clip(const std::string& name) {
   return it->second;
 }
 
+bool Mixer::is_music(const AudioSource& source) { return source.loop || clip_traits(source.clip).music; }
+
+// Adds the voice into `bus`; false once it has ended.
+float Mixer::mix_voice(Voice& v, float* bus, int frames) {
+  const auto& s = *v.samples;
+  const double size = static_cast<double>(s.size());
+  float ducking = 0;
+  for (int i = 0; i < frames; ++i) {
+    if (v.delay > 0) {
+      --v.delay;
+      continue;
+    }
+    if (v.position >= size) {
+      if (!v.loop || s.empty()) {
+        v.fade = 0;
+        break;
+      }
+      v.position -= size;
+    }
+    const auto at = static_cast<std::size_t>(v.position);
+    const float frac = static_cast<float>(v.position - static_cast<double>(at));
+    const float next = at + 1 < s.size() ? s[at + 1] : (v.loop ? s[0] : 0.0f);
+    const float sample = s[at] + (next - s[at]) * frac;
+    v.gain += (v.target - v.gain) * kGainGlide;
+    if (v.fade_step > 0) {
+      v.fade -= v.fade_step;
+      if (v.fade <= 0) {
+        v.fade = 0;
+        break;
+      }
+    }
+    bus[i] += sample * v.gain * v.fade;
+    if (v.ducks) ducking = 1;
+    v.position += v.pitch;
+  }
+  return ducking;
+}
+
 void Mixer::mix(float* out, int frames) {
   std::lock_guard lock(voices_lock_);
-  std::fill(out, out + frames, 0.0f);
-  for (Voice& v : voices_) {
-    const auto& s = *v.samples;
-    for (int i = 0; i < frames && !s.empty(); ++i) {
-      if (v.position >= s.size()) {
-        if (!v.loop) break;
-        v.position = 0;
+  const auto n = static_cast<std::size_t>(std::max(0, frames));
+  music_bus_.assign(n, 0.0f);
+  effects_bus_.assign(n, 0.0f);
+  bool ducking = false;
+  for (Voice& v : voices_)
+    if (mix_voice(v, v.music ? music_bus_.data() : effects_bus_.data(), frames) > 0) ducking = true;
+  std::erase_if(voices_, [](const Voice& v) { return v.fade <= 0; });
+  const float duck_target = ducking ? kDucked : 1.0f;
+  for (std::size_t i = 0; i < n; ++i) {
+    duck_ += (duck_target - duck_) * (duck_target < duck_ ? kDuckAttack : kDuckRelease);
+    out[i] = music_bus_[i] * duck_ + effects_bus_[i];
+  }
+  limiter_.process(out, frames);
+}
+
+void Mixer::follow(Scene& scene, std::vector<Start>& started, std::vector<std::uint64_t>& stopped,
+                   std::vector<std::pair<std::uint64_t, float>>& volumes) {
+  std::uniform_real_distribution<float> u(-1, 1);
+  for (AudioSource* src : scene.find_objects_of_type<AudioSource>()) {
+    Tracked& t = tracked_[key(*src)];
+    t.seen = true;
+    const bool music = is_music(*src);
+    const bool playing = src->is_playing() && (music ? music_on_ : sound_on_);
+    const bool restart = src->play_count() != t.plays;
+    if (restart || (playing && !t.voice && src->loop)) {
+      t.plays = src->play_count();
+      if (t.voice) stopped.push_back(t.voice);
+      t.voice = 0;
+      if (!playing) continue;
+      const ClipTraits traits = clip_traits(src->clip);
+      Start s;
+      s.clip = src->clip;
+      Voice& v = s.voice;
+      v.samples = &clip(src->clip);
+      v.level = traits.gain;
+      if (traits.varies) {
+        v.pitch = std::pow(2.0f, u(variation_) * traits.pitch_range / 12);
+        v.level *= std::pow(10.0f, u(variation_) * traits.gain_range / 20);
       }
-      out[i] += s[v.position++] * v.volume;
+      v.gain = v.target = std::max(0.0f, src->volume) * v.level;
+      v.loop = src->loop;
+      v.music = music;
+      v.ducks = traits.ducks;
+      v.id = t.voice = next_voice_++;
+      started.push_back(std::move(s));
+    } else if (!playing && t.voice) {
+      stopped.push_back(t.voice);
+      t.voice = 0;
+    } else if (t.voice) {
+      volumes.emplace_back(t.voice, std::max(0.0f, src->volume));
     }
   }
-  std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.position >= v.samples->size(); });
-  for (int i = 0; i < frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
-void Mixer::set_switches(bool sound, bool music) {
-  sound_on_ = sound;
-  music_on_ = music;
-}
-
-bool Mixer::is_music(const AudioSource& source) {
-  return source.loop || source.clip == "music" || source.clip == "loop";
-}
-
-bool Mixer::audible(const AudioSource& source) const { return is_music(source) ? music_on_ : sound_on_; }
-
-// A stat a frame: the settings panel saves the record, and the mixer hears it in the next frame.
-// Every save renames a new file into place, so a new inode tells a save apart even where the
-// clock is too coarse for the modification time to change.
-void Mixer::follow_record() {
-  struct stat st {};
-  if (::stat(game::SaveSystem::SavePath().c_str(), &st) != 0) return;
-  const std::pair<std::uint64_t, std::int64_t> seen{st.st_ino, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
-  if (seen == record_seen_) return;
-  record_seen_ = seen;
-  if (const auto record = game::SaveSystem::ReadPlayer()) set_switches(record->soundValue, record->musicValue);
+// Copies of one clip started in one frame: the first few sound a little apart and together a
+// little louder than one; the rest add nothing.
+void Mixer::spread_copies(std::vector<Start>& started) {
+  std::uniform_real_distribution<float> u(0, 1);
+  std::map<std::string, int> copies;
+  for (const Start& s : started)
+    if (!s.voice.music) ++copies[s.clip];
+  std::map<std::string, int> seen;
+  std::erase_if(started, [&](Start& s) {
+    if (s.voice.music) return false;
+    const int n = copies[s.clip];
+    if (n < 2) return false;
+    const int i = seen[s.clip]++;
+    if (i >= kMaxCopies) return true;
+    const int kept = std::min(n, kMaxCopies);
+    const float together = std::min(2.0f, 1 + 0.35f * std::log2(static_cast<float>(n)));
+    const float scale = together / std::sqrt(static_cast<float>(kept));
+    s.voice.level *= scale;
+    s.voice.gain *= scale;
+    s.voice.target *= scale;
+    s.voice.delay = static_cast<int>(static_cast<float>(i) * (kCopyGap + kCopyGapSpread * u(variation_)) * kRate);
+    return false;
+  });
 }
 
 void Mixer::sync(Scene* scene) {
   if (!started_) return;
-  follow_record();
-  if (SceneManager::get().loads() != scene_loads_) {
-    scene_loads_ = SceneManager::get().loads();
-    tracked_.clear();
-    std::lock_guard lock(voices_lock_);
-    voices_.clear();
-  }
-  for (auto& [src, t] : tracked_) t.seen = false;
-  std::vector<Voice> started;
+  const audio_switches::Switches switches = audio_switches::get();
+  sound_on_ = switches.sound;
+  music_on_ = switches.music;
+  for (auto& [k, t] : tracked_) t.seen = false;
+  std::vector<Start> started;
   std::vector<std::uint64_t> stopped;
   std::vector<std::pair<std::uint64_t, float>> volumes;
-  if (scene) {
-    for (AudioSource* src : scene->find_objects_of_type<AudioSource>()) {
-      Tracked& t = tracked_[src];
-      t.seen = true;
-      const bool playing = src->is_playing() && audible(*src);
-      const bool restart = src->play_count() != t.plays;
-      if (restart || (playing && !t.voice && src->loop)) {
-        t.plays = src->play_count();
-        if (t.voice) stopped.push_back(t.voice);
-        t.voice = 0;
-        if (playing) {
-          t.voice = next_voice_++;
-          started.push_back({&clip(src->clip), 0, std::max(0.0f, src->volume), src->loop, t.voice});
-        }
-      } else if (!playing && t.voice) {
-        stopped.push_back(t.voice);
-        t.voice = 0;
-      } else if (t.voice) {
-        volumes.emplace_back(t.voice, std::max(0.0f, src->volume));
-      }
-    }
-  }
+  if (scene) follow(*scene, started, stopped, volumes);
+  // A source that is gone (destroyed with its object) falls silent.
   for (auto it = tracked_.begin(); it != tracked_.end();) {
     if (!it->second.seen) {
       if (it->second.voice) stopped.push_back(it->second.voice);
@@ -114,20 +200,35 @@ void Mixer::sync(Scene* scene) {
       ++it;
     }
   }
+  spread_copies(started);
   if (started.empty() && stopped.empty() && volumes.empty()) return;
   std::lock_guard lock(voices_lock_);
-  std::erase_if(voices_, [&](const Voice& v) {
-    return std::find(stopped.begin(), stopped.end(), v.id) != stopped.end();
-  });
+  for (Voice& v : voices_) {
+    if (std::find(stopped.begin(), stopped.end(), v.id) != stopped.end() && v.fade_step == 0)
+      v.fade_step = fade_step(0.01f);
+  }
   for (auto& [id, vol] : volumes)
     for (Voice& v : voices_)
-      if (v.id == id) v.volume = vol;
-  voices_.insert(voices_.end(), started.begin(), started.end());
+      if (v.id == id) v.target = vol * v.level;
+  for (Start& s : started) voices_.push_back(s.voice);
+}
+
+// The outgoing scene's last frame: what it played starts, its one-shots play on over the next
+// scene, its music and loops fade out.
+void Mixer::scene_ends(Scene& scene) {
+  if (!started_) return;
+  sync(&scene);
+  tracked_.clear();
+  std::lock_guard lock(voices_lock_);
+  for (Voice& v : voices_) {
+    v.id = 0;
+    if ((v.music || v.loop) && v.fade_step == 0) v.fade_step = fade_step(0.25f);
+  }
 }
 
 int Mixer::voices() const {
   std::lock_guard lock(voices_lock_);
-  return static_cast<int>(voices_.size());
+  return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.fade_step == 0; }));
 }
 
 }  // namespace recess::audio

@@ -1,19 +1,36 @@
-// The mixer: plays the scene's audio sources as voices over the synthesized clips. A new play
-// starts (or restarts) the source's voice, a stop, a disabled source or an inactive object
-// silences it, volume follows every frame. The player's switches come from the player record:
-// sound silences the effects, music the music (looping sources and music clips); a loop
-// switched back on starts again from its beginning.
+// The mixer: plays the scene's audio sources as voices over the synthesized clips, through a
+// master stage. A new play starts (or restarts) the source's voice, a stop, a disabled source or
+// an inactive object fades it out in a few milliseconds (never a click), volume follows every
+// frame (smoothed). Sources are known by their generation-checked handle, never by address.
+//
+// The master stage: each clip has a level that leaves headroom (clip_traits); copies of one clip
+// started in one frame (six runners shot at once) become at most three voices a few tens of
+// milliseconds apart, a little louder together but never six on top of each other; the music
+// bus ducks under the effects that matter (a shot, a crack, a slap, a jingle); a look-ahead
+// limiter holds the sum under -1 dBFS. Effects that vary are drawn a little higher or lower and
+// louder or softer at each play (the mixer's own generator: the game's draws are untouched).
+//
+// Scene changes: the mixer looks at the outgoing scene before it is destroyed, so what its last
+// frame played starts; one-shot voices (a jingle, a click) then play on over the next scene,
+// while the music and loops fade out in a quarter of a second.
+//
+// The switches come from the engine's audio switches (set where the player record is applied):
+// sound silences the effects, music the music (music clips and loops) at the next frame, and a
+// loop switched back on starts again from its beginning.
+//
 // Platform-free: a platform's audio device calls mix() from its own thread (voices are shared
-// under a lock). Limits: mono, one voice per source, no 3D panning or attenuation. Until
-// start() (no device) sync() does nothing and the game runs silent.
+// under a lock). Limits: mono, no 3D panning or attenuation. Until start() (no device) sync()
+// does nothing and the game runs silent.
 #pragma once
+
+#include "app/audio/limiter.h"
 
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <random>
 #include <string>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 namespace recess {
@@ -25,11 +42,13 @@ namespace recess::audio {
 
 class Mixer {
  public:
-  Mixer() = default;
+  Mixer();
+  ~Mixer();
   Mixer(const Mixer&) = delete;
   Mixer& operator=(const Mixer&) = delete;
 
-  // Synthesizes the clips; the device is open and will call mix().
+  // Synthesizes the effects (the music pieces as scenes first play them); the device is open
+  // and will call mix().
   void start();
   bool started() const { return started_; }
   // The device is gone: every voice stops.
@@ -38,39 +57,56 @@ class Mixer {
   void sync(Scene* scene);
   // Fills `frames` mono samples; called by the device, on any thread.
   void mix(float* out, int frames);
-  // Voices sounding now (tests).
+  // Voices sounding now, not counting those fading out (tests).
   int voices() const;
-  // The switches, set directly; sync() also takes them from the saved record when it changes.
-  void set_switches(bool sound, bool music);
   static bool is_music(const AudioSource& source);
+
+  // The master's ceiling: -1 dBFS less a margin.
+  static constexpr float kCeiling = 0.88f;
 
  private:
   struct Voice {
-    const std::vector<float>* samples;
-    std::size_t position;
-    float volume;
-    bool loop;
-    std::uint64_t id;
+    const std::vector<float>* samples = nullptr;
+    double position = 0;  // in the clip's samples; advances by `pitch` a sample
+    float pitch = 1;
+    float level = 1;             // the clip's level, with this play's variation and copies
+    float gain = 0, target = 0;  // smoothed towards the source's volume times the level
+    float fade = 1, fade_step = 0;  // a fade-out counts down to 0 and ends the voice
+    int delay = 0;  // samples before it starts (copies of one clip in one frame)
+    bool loop = false, music = false, ducks = false;
+    std::uint64_t id = 0;
   };
   struct Tracked {
     std::uint32_t plays = 0;
     std::uint64_t voice = 0;
     bool seen = false;
   };
+  struct Start {
+    Voice voice;
+    std::string clip;
+  };
 
   const std::vector<float>& clip(const std::string& name);
-  bool audible(const AudioSource& source) const;
-  void follow_record();
+  void follow(Scene& scene, std::vector<Start>& started, std::vector<std::uint64_t>& stopped,
+              std::vector<std::pair<std::uint64_t, float>>& volumes);
+  void spread_copies(std::vector<Start>& started);
+  void scene_ends(Scene& scene);
+  float mix_voice(Voice& v, float* bus, int frames);
 
   bool started_ = false;
+  int unloading_listener_ = 0;
   std::map<std::string, std::vector<float>> clips_;
   mutable std::mutex voices_lock_;
-  std::vector<Voice> voices_;  // shared with the device's thread, under voices_lock_
-  std::unordered_map<const AudioSource*, Tracked> tracked_;
+  // Shared with the device's thread, under voices_lock_:
+  std::vector<Voice> voices_;
+  Limiter limiter_;
+  float duck_ = 1;
+  std::vector<float> music_bus_, effects_bus_;
+  // Main thread only:
+  std::unordered_map<std::uint64_t, Tracked> tracked_;  // by the source's handle
   std::uint64_t next_voice_ = 1;
-  std::uint64_t scene_loads_ = ~0ull;
   bool sound_on_ = true, music_on_ = true;
-  std::pair<std::uint64_t, std::int64_t> record_seen_{};  // inode, modification time of the save
+  std::minstd_rand variation_{20240611u};
 };
 
 }  // namespace recess::audio

@@ -28,11 +28,18 @@ bool AudioSource::is_playing() const {
 }
 
 float AudioSource::clip_length(const std::string& clip) {
-  if (clip == "music" || clip == "loop") return 30;
+  // The music pieces: bars of four beats at each piece's tempo ("music" and "loop" are the
+  // opener's piece under its old names).
+  if (clip == "music" || clip == "loop" || clip == "music_menu") return 16;  // 8 bars at 120
+  if (clip == "music_duel") return 15;                                       // 8 bars at 128
+  if (clip == "music_race") return 8;                                        // 4 bars at 120
+  if (clip == "music_candy") return 24;                                      // 8 bars at 80
+  if (clip == "music_marbles") return 20;                                    // 8 bars at 96
   if (clip == "count") return 4.5f;
   if (clip == "win" || clip == "lose") return 2;
   if (clip == "gunshot" || clip == "break" || clip == "crack") return 0.6f;
-  if (clip == "click" || clip == "whoosh") return 0.3f;
+  if (clip == "click" || clip == "whoosh" || clip == "card") return 0.3f;
+  if (clip == "banknote") return 0.5f;
   if (clip == "slap" || clip == "ouch") return 0.4f;
   if (clip == "grunt") return 0.5f;
   if (clip == "grunt_angry") return 0.7f;

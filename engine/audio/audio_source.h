@@ -1,4 +1,4 @@
-// AudioSource: state that game code sets and the desktop mixer plays. A named clip, volume,
+// AudioSource: state that game code sets and the platforms' mixer plays. A named clip, volume,
 // loop, and an enable flag: a disabled source stops at once and stays silent when asked to play.
 // Each play is reported to the trace as a "sound" event.
 #pragma once
@@ -12,7 +12,7 @@ namespace recess {
 
 class AudioSource : public Component {
  public:
-  std::string clip;  // "gunshot", "click", "whoosh", "break", "crack", "win", "lose", "count", "music", ...
+  std::string clip;  // "gunshot", "click", "card", "crack", "win", "lose", "count", "music_menu", ...
   float volume = 1;
   bool loop = false;
   bool play_on_awake = false;

@@ -50,11 +50,18 @@ void SceneManager::apply_pending() {
   load_now(index);
 }
 
-void SceneManager::unload() { active_.reset(); }
+void SceneManager::unload() { destroy_active(); }
+
+void SceneManager::destroy_active() {
+  if (!active_) return;
+  const auto listeners = unloading_;
+  for (auto& [id, f] : listeners) f(*active_);
+  active_.reset();
+}
 
 void SceneManager::load_now(int index) {
   if (index < 0 || index >= build_count()) return;
-  active_.reset();  // the old scene is gone before the new one is built
+  destroy_active();  // the old scene is gone before the new one is built
   auto scene = std::make_unique<Scene>(list_[static_cast<std::size_t>(index)].first, index);
   Scene& s = *scene;
   active_ = std::move(scene);
@@ -78,8 +85,14 @@ int SceneManager::on_loaded(std::function<void(Scene&)> f) {
   return next_listener_++;
 }
 
+int SceneManager::on_unloading(std::function<void(Scene&)> f) {
+  unloading_.emplace_back(next_listener_, std::move(f));
+  return next_listener_++;
+}
+
 void SceneManager::remove_listener(int id) {
   std::erase_if(listeners_, [&](auto& p) { return p.first == id; });
+  std::erase_if(unloading_, [&](auto& p) { return p.first == id; });
 }
 
 }  // namespace recess

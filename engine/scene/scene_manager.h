@@ -40,13 +40,17 @@ class SceneManager {
 
   // Called after each scene has been built and its creation hooks have run.
   int on_loaded(std::function<void(Scene&)> f);
+  // Called just before a scene is destroyed (by a load or unload), while its objects still
+  // stand: the last look at it (the mixer starts what its last frame played).
+  int on_unloading(std::function<void(Scene&)> f);
   void remove_listener(int id);
   std::uint64_t loads() const { return loads_; }
 
  private:
   std::vector<std::pair<std::string, SceneBuilder>> list_;
   std::unique_ptr<Scene> active_;
-  std::vector<std::pair<int, std::function<void(Scene&)>>> listeners_;
+  void destroy_active();
+  std::vector<std::pair<int, std::function<void(Scene&)>>> listeners_, unloading_;
   int next_listener_ = 1;
   int pending_ = -1;
   std::uint64_t loads_ = 0;

@@ -1,5 +1,6 @@
 #include "game/shell/settings_panel.h"
 
+#include "engine/audio/audio_switches.h"
 #include "engine/scene/game_object.h"
 #include "engine/services/device.h"
 #include "game/shell/save_system.h"
@@ -8,6 +9,7 @@ namespace game {
 
 void ApplyPlayerSettings(const PlayerData& record) {
   recess::device::get().set_vibration_enabled(record.vibrate);
+  recess::audio_switches::set({record.soundValue, record.musicValue});
 }
 
 void SettingsPanel::start() {
@@ -28,11 +30,13 @@ void SettingsPanel::Close() {
 
 void SettingsPanel::ToggleSound() {
   record_.soundControlsToggle(!record_.soundValue);
+  ApplyPlayerSettings(record_);
   show();
 }
 
 void SettingsPanel::ToggleMusic() {
   record_.musicControlsToggle(!record_.musicValue);
+  ApplyPlayerSettings(record_);
   show();
 }
 

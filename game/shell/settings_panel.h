@@ -1,7 +1,7 @@
 // The settings panel of "Splash": a "Settings" control opens a panel with sound, music and
 // vibration toggles and a close control. The switches live in the player record and are saved
-// with it at every toggle; vibration is handed to the device service at once, and the desktop
-// mixer follows the saved record for sound and music.
+// with it at every toggle and handed at once to what honours them: vibration to the device
+// service, sound and music to the engine's audio switches, which the mixer follows.
 #pragma once
 
 #include "engine/scene/component.h"
@@ -11,7 +11,7 @@
 
 namespace game {
 
-// Hands the record's switches to the services that honour them (the device's vibration).
+// Hands the record's switches to what honours them: the device's vibration, the audio switches.
 void ApplyPlayerSettings(const PlayerData& record);
 
 class SettingsPanel : public recess::Component {

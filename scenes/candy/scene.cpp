@@ -130,11 +130,9 @@ void guns(Scene& s, GameObject& guard, game::RedManShooting& shooting, game::Rev
 }
 
 Ref<AudioSource> source(Scene& s, GameObject& board, const std::string& name, const std::string& clip,
-                        float volume = 1, bool music = false) {
+                        float volume = 1) {
   Ref<AudioSource> a = sound_slot(s, board, name, clip);
   a->volume = volume;
-  a->loop = music;
-  a->play_on_awake = music;
   return a;
 }
 
@@ -264,7 +262,7 @@ void build_sugar(Scene& s) {
   sound.Break2 = source(s, board, "Break2", "crack");
   sound.Win = source(s, board, "Win", "win");
   sound.Lose = source(s, board, "Lose", "lose");
-  sound.Background = source(s, board, "Background", "music", 0.35f, true);
+  sound.Background = music_slot(s, board, "Background", "music_candy");
 
   GameObject& manager_object = s.create("GameManager");
   manager_object.set_tag("GameManager");

@@ -9,4 +9,12 @@ recess::Ref<recess::AudioSource> sound_slot(recess::Scene& s, recess::GameObject
   return recess::Ref<recess::AudioSource>(&source);
 }
 
+recess::Ref<recess::AudioSource> music_slot(recess::Scene& s, recess::GameObject& parent,
+                                            const std::string& name, const std::string& clip) {
+  recess::Ref<recess::AudioSource> music = sound_slot(s, parent, name, clip);
+  music->loop = true;
+  music->play_on_awake = true;
+  return music;
+}
+
 }  // namespace scenes

@@ -14,5 +14,8 @@ namespace scenes {
 // once when asked (callers set loop, play_on_awake or volume for music).
 recess::Ref<recess::AudioSource> sound_slot(recess::Scene& s, recess::GameObject& parent,
                                             const std::string& name, const std::string& clip);
+// A scene's music: a slot of the music piece `clip`, looping from the scene's start.
+recess::Ref<recess::AudioSource> music_slot(recess::Scene& s, recess::GameObject& parent,
+                                            const std::string& name, const std::string& clip);
 
 }  // namespace scenes

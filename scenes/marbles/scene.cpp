@@ -159,6 +159,7 @@ void build(Scene& s, Variant variant) {
   sm.win = sound_slot(s, sounds, "win", "win");
   sm.shoot = sound_slot(s, sounds, "shoot", "gunshot");
   sm.cilliCarpismasi = sound_slot(s, sounds, "cilliCarpismasi", "clack");
+  music_slot(s, sounds, "Background", "music_marbles");
 
   // Waiting figures: child 0 the opponent, child 1 the user, on the same spot.
   GameObject& idle = empty(s, "IdlePlace", kWaitingSpot, {0, 160, 0});

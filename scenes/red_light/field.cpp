@@ -138,8 +138,7 @@ game::SoundManager& build_sounds(Scene& s) {
     a->loop = loop;
     return a;
   };
-  sounds.StartMusic = slot("StartMusic", "music", true);
-  sounds.StartMusic->play_on_awake = true;
+  sounds.StartMusic = music_slot(s, root, "StartMusic", "music_race");
   sounds.HeadCounting = slot("HeadCounting", "count");
   sounds.GunShot = slot("GunShot", "gunshot");
   sounds.Searching = slot("Searching", "search");

@@ -16,6 +16,7 @@
 #include "game/shell/splash_ui.h"
 #include "scenes/scenes.h"
 #include "scenes/common/props.h"
+#include "scenes/common/sound_slot.h"
 #include "scenes/shell/switch_look.h"
 #include "scenes/common/ui_kit.h"
 
@@ -82,9 +83,26 @@ void cast(Scene& s) {
   d.root->transform().set_euler_angles({0, 180, 0});
 }
 
-void opener(Scene& s, const std::string& title, const std::string& subtitle) {
+// The shell screens' sounds: their music, and the click of their controls (a click that loads
+// another scene plays on over it).
+Ref<AudioSource> shell_sounds(Scene& s) {
+  GameObject& sounds = s.create("Sounds");
+  music_slot(s, sounds, "Music", "music_menu");
+  return sound_slot(s, sounds, "ButtonClick", "click");
+}
+
+// A control's action with the click before it.
+std::function<void()> clicked(Ref<AudioSource> click, std::function<void()> action) {
+  return [click, action] {
+    if (click) click->play();
+    action();
+  };
+}
+
+Ref<AudioSource> opener(Scene& s, const std::string& title, const std::string& subtitle) {
   playground(s, {0.55f, 0.8f, 0.98f, 1}, {0.95f, 0.82f, 0.6f, 1});
   cast(s);
+  const Ref<AudioSource> click = shell_sounds(s);
   GameObject& canvas = make_canvas(s, "Canvas");
   auto& ui = canvas.add_component<game::SplashUI>();
   // Laid out for portrait; on a landscape screen the whole column shrinks to fit the height.
@@ -103,9 +121,10 @@ void opener(Scene& s, const std::string& title, const std::string& subtitle) {
   make_image(s, layout, "SubtitleRibbon", {0, 340}, {760, 110}, Palette::kTeal, "rounded");
   make_text(s, layout, "Subtitle", subtitle, {0, 340}, {1000, 110}, 60, Palette::kWhite);
   Ref<game::SplashUI> r(&ui);
-  make_button(s, layout, "Play", "Play", {0, -520}, {560, 190}, Palette::kPink, [r] {
+  make_button(s, layout, "Play", "Play", {0, -520}, {560, 190}, Palette::kPink, clicked(click, [r] {
     if (r) r->splashOpener();
-  });
+  }));
+  return click;
 }
 
 // Builds the money prop that the "Win" screen copies: a banknote with a band that tumbles down
@@ -125,6 +144,10 @@ Template money_template() {
     Rigidbody& body = note.add_component<Rigidbody>();
     body.mass = 0.05f;
     body.drag = 0.7f;  // paper drifts rather than drops: 70% of its speed lost per second
+    // Each note that appears rustles onto the heap with a faint ring.
+    AudioSource& rustle = note.add_component<AudioSource>();
+    rustle.clip = "banknote";
+    rustle.play_on_awake = true;
     return note;
   }};
 }
@@ -161,6 +184,7 @@ void result(Scene& s, bool won) {
   floor.size = {10, 0.2f, 10};
   floor.center = {0, -0.1f, 0};
   result_figure(s, won);
+  const Ref<AudioSource> click = shell_sounds(s);
   GameObject& spawn = s.create("MoneySpawnPos");
   spawn.transform().set_position({0, 4.5f, -3.3f});
 
@@ -179,23 +203,23 @@ void result(Scene& s, bool won) {
   group.alpha = won ? 1.0f : 0.0f;
   finish.restartCanvas = Ref<CanvasGroup>(&group);
   Ref<game::FinishScreenSetUp> r(&finish);
-  make_button(s, panel, "Next", "Next", {0, 90}, {560, 170}, Palette::kTeal, [r] {
+  make_button(s, panel, "Next", "Next", {0, 90}, {560, 170}, Palette::kTeal, clicked(click, [r] {
     if (r) r->LoadNextScreen();
-  });
-  make_button(s, panel, "Replay", "Replay", {0, -130}, {560, 170}, Palette::kPink, [r] {
+  }));
+  make_button(s, panel, "Replay", "Replay", {0, -130}, {560, 170}, Palette::kPink, clicked(click, [r] {
     if (r) r->LoadSameScreen();
-  });
+  }));
 }
 
 // The "Settings" control and its panel of switches, clear of "Play" so neither covers the other.
-void settings_panel(Scene& s) {
+void settings_panel(Scene& s, const Ref<AudioSource>& click) {
   GameObject& canvas = make_canvas(s, "SettingsCanvas", 1);
   auto& settings = canvas.add_component<game::SettingsPanel>();
   Ref<game::SettingsPanel> r(&settings);
   GameObject& layout = fit(make_rect(s, canvas, "SettingsLayout", {0, 0}, {1080, 1920}));
-  make_button(s, layout, "Settings", "Settings", {0, -780}, {420, 130}, Palette::kTeal, [r] {
+  make_button(s, layout, "Settings", "Settings", {0, -780}, {420, 130}, Palette::kTeal, clicked(click, [r] {
     if (r) r->Open();
-  });
+  }));
   // Opaque and titled, so that nothing behind it reads through.
   Image& panel = make_image(s, layout, "SettingsPanel", {0, 0}, {900, 900},
                             {0.14f, 0.15f, 0.2f, 1}, "rounded");
@@ -204,9 +228,9 @@ void settings_panel(Scene& s) {
   auto& look = canvas.add_component<SwitchLook>();
   auto toggle = [&](const std::string& name, float y, void (game::SettingsPanel::*action)()) {
     Button& b = make_button(s, panel.game_object(), name, "", {0, y}, {760, 140},
-                            {0.24f, 0.26f, 0.33f, 1}, [r, action] {
+                            {0.24f, 0.26f, 0.33f, 1}, clicked(click, [r, action] {
       if (r) ((*r).*action)();
-    });
+    }));
     Text* label = b.game_object().child(0)->get_component<Text>();
     label->game_object().transform().set_local_position({-90, 0, 0});
     label->get_component<UIRect>()->size = {520, 140};
@@ -225,16 +249,15 @@ void settings_panel(Scene& s) {
   settings.soundLabel = toggle("SoundToggle", 180, &game::SettingsPanel::ToggleSound);
   settings.musicLabel = toggle("MusicToggle", 10, &game::SettingsPanel::ToggleMusic);
   settings.vibrationLabel = toggle("VibrationToggle", -160, &game::SettingsPanel::ToggleVibration);
-  make_button(s, panel.game_object(), "SettingsClose", "Close", {0, -330}, {420, 130}, Palette::kTeal, [r] {
+  make_button(s, panel.game_object(), "SettingsClose", "Close", {0, -330}, {420, 130}, Palette::kTeal, clicked(click, [r] {
     if (r) r->Close();
-  });
+  }));
 }
 
 }  // namespace
 
 void build_splash(Scene& s) {
-  opener(s, "Recess", "five games, one playground");
-  settings_panel(s);
+  settings_panel(s, opener(s, "Recess", "five games, one playground"));
   // Every launch passes the opener, so the reminders always count from the latest one, and the
   // quality level is chosen from the device's memory before any game is drawn.
   s.create("Notifications").add_component<game::MobileNotificationAndroid>();

@@ -260,15 +260,12 @@ void build_slap_scene(Scene& s) {
 
   sounds.buttonClick = sound_slot(s, sounds_root, "buttonClick", "click");
   sounds.slap = sound_slot(s, sounds_root, "slap", "slap");
-  sounds.throwing = sound_slot(s, sounds_root, "throwing", "whoosh");
+  sounds.throwing = sound_slot(s, sounds_root, "throwing", "card");
   sounds.getSlap = sound_slot(s, sounds_root, "getSlap", "ouch");
   sounds.angry = sound_slot(s, sounds_root, "angry", "grunt");
   sounds.angry2 = sound_slot(s, sounds_root, "angry2", "grunt_angry");
   sounds.win = sound_slot(s, sounds_root, "win", "win");
-  sounds.inGameMusic = sound_slot(s, sounds_root, "inGameMusic", "music");
-  sounds.inGameMusic->loop = true;
-  sounds.inGameMusic->play_on_awake = true;
-  sounds.inGameMusic->volume = 0.5f;
+  sounds.inGameMusic = music_slot(s, sounds_root, "inGameMusic", "music_duel");
 
   auto& outcome = ui.canvas->add_component<slap::ThrowOutcome>();
   outcome.manager = g;

@@ -18,8 +18,7 @@ namespace {
 using namespace recess;
 
 TEST(Clips, EachGameClipIsAudibleBoundedAndAsLongAsTheEngineSays) {
-  for (const char* name : {"gunshot", "click", "whoosh", "break", "crack", "win", "lose", "count",
-                           "music", "slap", "grunt", "grunt_angry", "ouch", "search", "clack", "pouch"}) {
+  for (const std::string& name : audio::clip_names()) {
     const auto s = audio::synthesize_clip(name, 8000);
     EXPECT_EQ(s.size(), static_cast<std::size_t>(AudioSource::clip_length(name) * 8000)) << name;
     float peak = 0;
@@ -34,7 +33,8 @@ TEST(Clips, EachGameClipIsAudibleBoundedAndAsLongAsTheEngineSays) {
   // rival's grunts are not the lose jingle nor each other).
   const std::pair<const char*, const char*> pairs[] = {
       {"gunshot", "click"}, {"slap", "gunshot"}, {"grunt", "lose"}, {"grunt_angry", "break"},
-      {"grunt", "grunt_angry"}, {"search", "crack"}, {"clack", "click"}};
+      {"grunt", "grunt_angry"}, {"search", "crack"}, {"clack", "click"}, {"card", "whoosh"},
+      {"music_menu", "music_duel"}, {"music_candy", "music_marbles"}};
   for (const auto& [x, y] : pairs) {
     const auto a = audio::synthesize_clip(x, 8000), b = audio::synthesize_clip(y, 8000);
     double diff = 0;
