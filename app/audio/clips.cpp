@@ -106,7 +106,7 @@ void gunshot(std::vector<float>& out, int rate, std::minstd_rand& rng) {
 
 void slap(std::vector<float>& out, int rate, std::minstd_rand& rng) {
   // A flat hand on a cheek: a sharp smack of mid-bright noise, the skin's short thump under it.
-  add_noise(out, rate, 0, 0.05f, 1.1f, 80, 0.7f, rng, 0.08f);
+  add_noise(out, rate, 0, 0.05f, 1.1f, 80, 0.5f, rng, 0.06f);
   add_noise(out, rate, 0.003f, 0.16f, 0.35f, 30, 0.3f, rng);
   add_ring(out, rate, 0, 170, 0.45f, 45);
 }
@@ -143,20 +143,20 @@ void crack(std::vector<float>& out, int rate, std::minstd_rand& rng) {
   // Hard sugar giving way: a snap and two smaller ones, dry and brittle, each a burst of clicks.
   const float snaps[][2] = {{0, 1.0f}, {0.045f, 0.55f}, {0.11f, 0.4f}, {0.16f, 0.25f}};
   for (const auto& s : snaps) {
-    add_noise(out, rate, s[0], 0.03f, s[1], 150, 0.9f, rng, 0.25f);
+    add_noise(out, rate, s[0], 0.03f, s[1], 150, 0.55f, rng, 0.2f);
     add_ring(out, rate, s[0], 2400 + 900 * s[1], 0.25f * s[1], 160);
   }
 }
 
 void candy_break(std::vector<float>& out, int rate, std::minstd_rand& rng) {
   // A piece of candy breaking away: a crack, then crumbs pattering on the tin.
-  add_noise(out, rate, 0, 0.04f, 1.0f, 110, 0.9f, rng, 0.2f);
+  add_noise(out, rate, 0, 0.04f, 1.0f, 110, 0.55f, rng, 0.15f);
   add_ring(out, rate, 0, 2100, 0.25f, 120);
   std::uniform_real_distribution<float> u(0, 1);
   for (int k = 0; k < 7; ++k) {
     const float at = 0.08f + 0.06f * static_cast<float>(k) + 0.03f * u(rng);
     const float g = 0.4f * std::exp(-0.3f * static_cast<float>(k));
-    add_noise(out, rate, at, 0.012f, g, 300, 0.9f, rng, 0.3f);
+    add_noise(out, rate, at, 0.012f, g, 300, 0.6f, rng, 0.25f);
     add_ring(out, rate, at, 3800 + 1500 * u(rng), g * 0.5f, 220);
   }
 }
@@ -182,8 +182,8 @@ ClipTraits clip_traits(const std::string& name) {
   ClipTraits t;
   if (is_music_piece(name) || name == "music" || name == "loop") {
     t.music = true;
-    t.gain = 0.42f;
-    if (name == "music_candy") t.gain = 0.5f;  // a quiet piece, but tension must carry
+    t.gain = 0.5f;
+    if (name == "music_candy" || name == "music_marbles") t.gain = 0.6f;  // sparse pieces, under busy scenes
     return t;
   }
   struct Entry {
@@ -195,15 +195,15 @@ ClipTraits clip_traits(const std::string& name) {
   // Levels: a shot or a slap sits highest, jingles a little under, the small clicks well under;
   // the peaks of several at once are the limiter's.
   static const Entry entries[] = {
-      {"gunshot", 0.62f, true, true, 1.0f, 2.0f},  {"slap", 0.6f, true, true, 0.8f, 1.5f},
+      {"gunshot", 0.52f, true, true, 1.0f, 2.0f},  {"slap", 0.6f, true, true, 0.8f, 1.5f},
       {"crack", 0.55f, true, true, 0.8f, 1.5f},    {"break", 0.5f, true, true, 1.0f, 2.0f},
       {"win", 0.5f, true, false, 0, 0},            {"lose", 0.5f, true, false, 0, 0},
-      {"count", 0.45f, false, false, 0, 0},        {"search", 0.32f, false, false, 0, 0},
+      {"count", 0.38f, false, false, 0, 0},        {"search", 0.2f, false, false, 0, 0},
       {"click", 0.35f, false, true, 0.5f, 1.0f},   {"whoosh", 0.38f, false, true, 0.8f, 1.5f},
       {"card", 0.42f, false, true, 1.0f, 1.5f},    {"grunt", 0.5f, false, true, 0.6f, 1.0f},
       {"grunt_angry", 0.5f, false, true, 0.6f, 1.0f}, {"ouch", 0.5f, false, true, 0.6f, 1.0f},
       {"clack", 0.4f, false, true, 2.0f, 3.0f},    {"pouch", 0.4f, false, true, 1.0f, 2.0f},
-      {"banknote", 0.2f, false, true, 2.0f, 2.0f},
+      {"banknote", 0.14f, false, true, 2.0f, 2.0f},
   };
   for (const Entry& e : entries) {
     if (name != e.name) continue;
