@@ -151,7 +151,7 @@ TEST(OutsideFiles, RemindersAtTheEndOfTimeAreWrittenOnlyWhereTheyCanBeReadBack) 
   fs::remove_all(root);
 }
 
-TEST(OutsideFiles, ATraceAimedAtAStoreOrTheInputScriptIsRefusedAndTheFileKept) {
+TEST(OutsideFiles, ATraceOrAMixAimedAtAStoreOrTheInputScriptIsRefusedAndTheFileKept) {
   const auto root = fresh_dir("conflict");
   const auto data = root / "data";
   fs::create_directories(data);
@@ -169,12 +169,14 @@ TEST(OutsideFiles, ATraceAimedAtAStoreOrTheInputScriptIsRefusedAndTheFileKept) {
       {(data / kSchedule).string(), "is notifications.json of the data folder"},
       {(root / "data" / ".." / "play.txt").string(), "is the input script"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.trace);
-    const auto r = run_game("--headless --seconds 1 --input " + q(root / "play.txt") + " --data-dir " + q(data) +
-                            " --trace " + q(c.trace));
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  for (const char* option : {"--trace", "--mix"}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(option) + " " + c.trace);
+      const auto r = run_game("--headless --seconds 1 --input " + q(root / "play.txt") + " --data-dir " + q(data) +
+                              " " + option + " " + q(c.trace));
+      EXPECT_EQ(r.status, 2);
+      EXPECT_NE(r.err.find(std::string(option) + " " + c.trace + " " + c.says), std::string::npos) << r.err;
+    }
   }
   EXPECT_EQ(read_file(data / "prefs.json"), prefs);
   EXPECT_EQ(read_file(root / "play.txt"), "0.5 click Play\n");
