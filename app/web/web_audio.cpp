@@ -23,7 +23,8 @@ EM_JS(int, recess_js_audio_open, (int rate), {
   try { ctx = new Context({ sampleRate: rate, latencyHint: "interactive" }); } catch (e) {
     try { ctx = new Context(); } catch (e2) { return 0; }
   }
-  Module.recessAudio = { ctx: ctx, end: 0 };
+  // `queued` and `peak` count what went out (seconds, largest sample), for the page's tests.
+  Module.recessAudio = { ctx: ctx, end: 0, queued: 0, peak: 0 };
   const resume = function () {
     if (ctx.state !== "running") ctx.resume().catch(function () {});
     if (ctx.state === "running") {
@@ -42,7 +43,10 @@ EM_JS(double, recess_js_audio_ahead, (), {
 EM_JS(void, recess_js_audio_queue, (const float* samples, int frames, int rate), {
   const a = Module.recessAudio;
   const buffer = a.ctx.createBuffer(1, frames, rate);
-  buffer.getChannelData(0).set(HEAPF32.subarray(samples >> 2, (samples >> 2) + frames));
+  const data = HEAPF32.subarray(samples >> 2, (samples >> 2) + frames);
+  buffer.getChannelData(0).set(data);
+  for (let i = 0; i < frames; ++i) a.peak = Math.max(a.peak, Math.abs(data[i]));
+  a.queued += frames / rate;
   const node = a.ctx.createBufferSource();
   node.buffer = buffer;
   node.connect(a.ctx.destination);

@@ -1,4 +1,5 @@
-// The page's sound: Web Audio, fed from the platform-free mixer on the main loop. Each frame the
+// The page's sound: Web Audio, fed from the platform-free mixer on the main loop, so the page
+// hears the same mix as the window (the music, the ducking and the limiter are the mixer's). Each frame the
 // mixer's samples are queued as short buffers a little ahead of the audio clock, so no audio
 // thread is needed; a frame that stalls longer than the lead leaves a gap, never a glitch in the
 // game. Browsers let sound start only after a person touches or clicks the page: the context is

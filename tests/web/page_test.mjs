@@ -81,6 +81,21 @@ describe('the page', () => {
     await page.close();
   });
 
+  test('after a touch the page plays the mix: the music, under the limiter\'s ceiling', async () => {
+    const page = await open(`${FIXED}&trace=console`);
+    await waitScene(page, 'Splash', 5000);
+    await tapControl(page, 'Settings');  // a touch that lets sound start and stays on Splash
+    const audio = () => page.evaluate('Module.recessAudio ? [Module.recessAudio.queued, Module.recessAudio.peak] : [0, 0]');
+    const [queued, peak] = await page.waitFor(async () => {
+      const a = await audio();
+      return a[0] > 2 ? a : null;
+    }, 20000, 'two seconds of sound queued');
+    assert.ok(peak > 0.05, `the opener's music is heard (peak ${peak} over ${queued} s)`);
+    assert.ok(peak <= 0.8913, `the mix stays under -1 dBFS (peak ${peak})`);
+    noErrors(page);
+    await page.close();
+  });
+
   test('the bots play the ring fast to NewScenesComing with the trace on the console', async () => {
     // Many frames stepped per drawn one: on a small machine the drawing, not the game, is slow.
     const page = await open(`${FIXED}&autoplay&speed=120&trace=console&loads=12`);
