@@ -52,7 +52,8 @@ Mix play(const std::string& args, bool sound = true, bool music = true, const st
   }
   const auto file = dir.parent_path() / (dir.filename().string() + ".wav");
   Mix m;
-  m.run = test_support::run_recess(dir, script, "--seed 3 --mix '" + file.string() + "' " + args);
+  // A fixed seed and clock: the race draws its seeds from the local time.
+  m.run = test_support::run_recess(dir, script, "--seed 3 --clock 2026-12-23T10:00:00 --mix '" + file.string() + "' " + args);
   std::string problem;
   auto wav = audio::read_wav(file.string(), &problem);
   EXPECT_TRUE(wav) << file << " " << problem << "\n" << m.run.err;
