@@ -28,22 +28,29 @@ std::uint16_t get16(const unsigned char* p) {
   return static_cast<std::uint16_t>(p[0] | p[1] << 8);
 }
 
-// The 44-byte header of an IEEE float mono file holding `samples` samples.
+// The header of an IEEE float mono file holding `samples` samples: the format chunk in its
+// 18-byte form and a "fact" chunk with the sample count, as float WAV files are to have.
+constexpr std::size_t kHeader = 58;
 void header(unsigned char* h, int rate, std::uint64_t samples) {
   const std::uint64_t bytes = samples * 4;
-  const std::uint32_t data = bytes > 0xffffffffull - 36 ? kUnknownSize : static_cast<std::uint32_t>(bytes);
+  const bool known = bytes <= 0xffffffffull - kHeader;
+  const std::uint32_t data = known ? static_cast<std::uint32_t>(bytes) : kUnknownSize;
   std::memcpy(h, "RIFF", 4);
-  put32(h + 4, data == kUnknownSize ? kUnknownSize : data + 36);
+  put32(h + 4, known ? data + static_cast<std::uint32_t>(kHeader - 8) : kUnknownSize);
   std::memcpy(h + 8, "WAVEfmt ", 8);
-  put32(h + 16, 16);
+  put32(h + 16, 18);
   put16(h + 20, 3);  // IEEE float
   put16(h + 22, 1);  // mono
   put32(h + 24, static_cast<std::uint32_t>(rate));
   put32(h + 28, static_cast<std::uint32_t>(rate) * 4);
   put16(h + 32, 4);
   put16(h + 34, 32);
-  std::memcpy(h + 36, "data", 4);
-  put32(h + 40, data);
+  put16(h + 36, 0);  // no extension
+  std::memcpy(h + 38, "fact", 4);
+  put32(h + 42, 4);
+  put32(h + 46, known ? static_cast<std::uint32_t>(samples) : kUnknownSize);
+  std::memcpy(h + 50, "data", 4);
+  put32(h + 54, data);
 }
 
 }  // namespace
@@ -51,10 +58,10 @@ void header(unsigned char* h, int rate, std::uint64_t samples) {
 WavWriter::WavWriter(const std::string& path, int rate) {
   out_ = std::fopen(path.c_str(), "wb");
   if (!out_) return;
-  unsigned char h[44];
+  unsigned char h[kHeader];
   header(h, rate, 0);
   put32(h + 4, kUnknownSize);
-  put32(h + 40, kUnknownSize);
+  put32(h + 54, kUnknownSize);
   failed_ = std::fwrite(h, 1, sizeof h, out_) != sizeof h;
   rate_ = rate;
 }
@@ -70,7 +77,7 @@ bool WavWriter::write(const float* samples, std::size_t count) {
 
 bool WavWriter::close() {
   if (!out_) return !failed_;
-  unsigned char h[44];
+  unsigned char h[kHeader];
   header(h, rate_, written_);
   if (!failed_ && (std::fseek(out_, 0, SEEK_SET) != 0 || std::fwrite(h, 1, sizeof h, out_) != sizeof h))
     failed_ = true;
