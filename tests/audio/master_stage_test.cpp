@@ -1,7 +1,7 @@
 // The mixer's master stage: the limiter holds any sum under its ceiling and leaves quiet sound
-// alone; copies of one clip started in one frame do not stack up; effects vary between plays;
-// music loops without a seam; a jingle started in a scene's last frame plays on over the next
-// scene while that scene's music does not.
+// alone; copies of one clip started in one frame do not stack up; the music ducks under a shot
+// and comes back; effects vary between plays; music loops without a seam; a jingle started in a
+// scene's last frame plays on over the next scene while that scene's music does not.
 #include "app/audio/clips.h"
 #include "app/audio/limiter.h"
 #include "app/audio/mix_stats.h"
@@ -106,6 +106,29 @@ TEST_F(MasterStage, AJingleStartedAsTheSceneEndsPlaysOverTheNextSceneButItsMusic
   const auto out = mixed(mixer, 1.0f);
   const auto late = audio::measure_mix(out.data() + 24000, 24000, audio::kSampleRate);
   EXPECT_GT(late.rms, 0.01) << "the jingle's last note is heard half a second into the next scene";
+}
+
+TEST_F(MasterStage, TheMusicDucksUnderAShotAndComesBack) {
+  // Two mixers hear the same music; one also hears a shot at 0.5 s (0.6 s long).
+  audio::Mixer plain;
+  plain.start();
+  sync();
+  plain.sync(SceneManager::get().active());
+  auto with_shot = mixed(mixer, 0.5f);
+  auto without = mixed(plain, 0.5f);
+  shots[0]->play();
+  sync();
+  const auto rest = mixed(mixer, 2.5f);
+  const auto rest_plain = mixed(plain, 2.5f);
+  with_shot.insert(with_shot.end(), rest.begin(), rest.end());
+  without.insert(without.end(), rest_plain.begin(), rest_plain.end());
+  auto rms = [](const std::vector<float>& s, float from, float to) {
+    return audio::measure_mix(s.data() + static_cast<std::size_t>(from * 48000),
+                              static_cast<std::size_t>((to - from) * 48000), 48000).rms;
+  };
+  // Just after the shot has ended the music is still well down, and a second later it is back.
+  EXPECT_LT(rms(with_shot, 1.12f, 1.3f), 0.7 * rms(without, 1.12f, 1.3f));
+  EXPECT_NEAR(rms(with_shot, 2.6f, 3.0f), rms(without, 2.6f, 3.0f), 0.1 * rms(without, 2.6f, 3.0f));
 }
 
 TEST(Music, EveryPieceLoopsWithoutASeam) {
