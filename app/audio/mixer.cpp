@@ -2,6 +2,7 @@
 #include "app/audio/mixer.h"
 
 #include "app/audio/clips.h"
+#include "app/audio/music.h"
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_switches.h"
@@ -38,6 +39,8 @@ float fade_step(float seconds) { return 1 / (seconds * kRate); }
 Mixer::Mixer() : limiter_(kSampleRate, kCeiling) {}
 
 Mixer::~Mixer() {
+  quitting_ = true;
+  if (music_maker_.joinable()) music_maker_.join();
   if (unloading_listener_) SceneManager::get().remove_listener(unloading_listener_);
 }
 
@@ -47,19 +50,37 @@ void Mixer::stop() {
   voices_.clear();
 }
 
-void Mixer::start() {
-  // The effects now; each music piece (tens of milliseconds to make) when a scene first plays it.
+void Mixer::start(bool background_music) {
   for (const std::string& n : clip_names())
     if (!clip_traits(n).music) clips_.emplace(n, synthesize_clip(n));
+  if (background_music && !music_maker_.joinable()) {
+    background_music_ = true;
+    music_maker_ = std::thread([this] {
+      for (const std::string& n : music_names()) {
+        if (quitting_) return;
+        auto samples = synthesize_clip(n);
+        std::lock_guard lock(made_lock_);
+        made_.emplace(n, std::move(samples));
+      }
+    });
+  }
   if (!unloading_listener_)
     unloading_listener_ = SceneManager::get().on_unloading([this](Scene& s) { scene_ends(s); });
   started_ = true;
 }
 
-const std::vector<float>& Mixer::clip(const std::string& name) {
+const std::vector<float>* Mixer::clip(const std::string& name) {
   auto it = clips_.find(name);
-  if (it == clips_.end()) it = clips_.emplace(name, synthesize_clip(name)).first;
-  return it->second;
+  if (it != clips_.end()) return &it->second;
+  if (background_music_ && is_music_piece(name)) {
+    std::lock_guard lock(made_lock_);
+    auto made = made_.find(name);
+    if (made == made_.end()) return nullptr;
+    it = clips_.emplace(name, std::move(made->second)).first;
+    made_.erase(made);
+    return &it->second;
+  }
+  return &clips_.emplace(name, synthesize_clip(name)).first->second;
 }
 
 bool Mixer::is_music(const AudioSource& source) { return source.loop || clip_traits(source.clip).music; }
@@ -131,11 +152,14 @@ void Mixer::follow(Scene& scene, std::vector<Start>& started, std::vector<std::u
       if (t.voice) stopped.push_back(t.voice);
       t.voice = 0;
       if (!playing) continue;
+      // A piece still being made: a loop is tried again next frame (it has no voice).
+      const std::vector<float>* samples = clip(src->clip);
+      if (!samples) continue;
       const ClipTraits traits = clip_traits(src->clip);
       Start s;
       s.clip = src->clip;
       Voice& v = s.voice;
-      v.samples = &clip(src->clip);
+      v.samples = samples;
       v.level = traits.gain;
       if (traits.varies) {
         v.pitch = std::pow(2.0f, u(variation_) * traits.pitch_range / 12);

@@ -25,11 +25,13 @@
 
 #include "app/audio/limiter.h"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <mutex>
 #include <random>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -47,9 +49,11 @@ class Mixer {
   Mixer(const Mixer&) = delete;
   Mixer& operator=(const Mixer&) = delete;
 
-  // Synthesizes the effects (the music pieces as scenes first play them); the device is open
-  // and will call mix().
-  void start();
+  // Synthesizes the effects; the device is open and will call mix(). The music pieces (tens of
+  // milliseconds each) are made on a thread of their own with `background_music`, and a scene's
+  // loop starts at the first frame after its piece is ready; otherwise each is made when a
+  // scene first plays it (the page has no threads; a recorded mix must not depend on timing).
+  void start(bool background_music = false);
   bool started() const { return started_; }
   // The device is gone: every voice stops.
   void stop();
@@ -86,7 +90,8 @@ class Mixer {
     std::string clip;
   };
 
-  const std::vector<float>& clip(const std::string& name);
+  // The clip's samples, or nothing while the music thread is still making the piece.
+  const std::vector<float>* clip(const std::string& name);
   void follow(Scene& scene, std::vector<Start>& started, std::vector<std::uint64_t>& stopped,
               std::vector<std::pair<std::uint64_t, float>>& volumes);
   void spread_copies(std::vector<Start>& started);
@@ -94,6 +99,11 @@ class Mixer {
   float mix_voice(Voice& v, float* bus, int frames);
 
   bool started_ = false;
+  bool background_music_ = false;
+  std::thread music_maker_;
+  std::atomic<bool> quitting_{false};
+  std::mutex made_lock_;
+  std::map<std::string, std::vector<float>> made_;  // pieces the music thread has finished
   int unloading_listener_ = 0;
   std::map<std::string, std::vector<float>> clips_;
   mutable std::mutex voices_lock_;

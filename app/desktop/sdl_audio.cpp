@@ -36,7 +36,7 @@ bool SdlAudio::open(audio::Mixer& mixer) {
     return false;
   }
   mixer_ = &mixer;
-  mixer.start();
+  mixer.start(/*background_music=*/true);
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }

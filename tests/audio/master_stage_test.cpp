@@ -1,7 +1,8 @@
 // The mixer's master stage: the limiter holds any sum under its ceiling and leaves quiet sound
 // alone; copies of one clip started in one frame do not stack up; the music ducks under a shot
-// and comes back; effects vary between plays; music loops without a seam; a jingle started in a
-// scene's last frame plays on over the next scene while that scene's music does not.
+// and comes back; music made on its own thread starts once ready; effects vary between plays;
+// music loops without a seam; a jingle started in a scene's last frame plays on over the next
+// scene while that scene's music does not.
 #include "app/audio/clips.h"
 #include "app/audio/limiter.h"
 #include "app/audio/mix_stats.h"
@@ -14,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -129,6 +132,20 @@ TEST_F(MasterStage, TheMusicDucksUnderAShotAndComesBack) {
   // Just after the shot has ended the music is still well down, and a second later it is back.
   EXPECT_LT(rms(with_shot, 1.12f, 1.3f), 0.7 * rms(without, 1.12f, 1.3f));
   EXPECT_NEAR(rms(with_shot, 2.6f, 3.0f), rms(without, 2.6f, 3.0f), 0.1 * rms(without, 2.6f, 3.0f));
+}
+
+TEST_F(MasterStage, MusicMadeOnItsOwnThreadStartsTheFrameItIsReady) {
+  audio::Mixer window;
+  window.start(/*background_music=*/true);
+  // Frames of about 10 ms until the piece is made (a few tenths of a second at most).
+  int frames = 0;
+  for (; frames < 1000 && window.voices() == 0; ++frames) {
+    window.sync(SceneManager::get().active());
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(window.voices(), 1) << "the marbles' loop never started";
+  const auto out = mixed(window, 0.5f);
+  EXPECT_GT(audio::measure_mix(out.data(), out.size(), audio::kSampleRate).rms, 0.02);
 }
 
 TEST(Music, EveryPieceLoopsWithoutASeam) {
