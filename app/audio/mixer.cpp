@@ -85,11 +85,12 @@ const std::vector<float>* Mixer::clip(const std::string& name) {
 
 bool Mixer::is_music(const AudioSource& source) { return source.loop || clip_traits(source.clip).music; }
 
-// Adds the voice into `bus`; false once it has ended.
-float Mixer::mix_voice(Voice& v, float* bus, int frames) {
+// Adds the voice into `bus` (its fade reaches 0 once it has ended); true when it sounded and
+// ducks the music.
+bool Mixer::mix_voice(Voice& v, float* bus, int frames) {
   const auto& s = *v.samples;
   const double size = static_cast<double>(s.size());
-  float ducking = 0;
+  bool ducking = false;
   for (int i = 0; i < frames; ++i) {
     if (v.delay > 0) {
       --v.delay;
@@ -115,7 +116,7 @@ float Mixer::mix_voice(Voice& v, float* bus, int frames) {
       }
     }
     bus[i] += sample * v.gain * v.fade;
-    if (v.ducks) ducking = 1;
+    ducking = ducking || v.ducks;
     v.position += v.pitch;
   }
   return ducking;
@@ -128,7 +129,7 @@ void Mixer::mix(float* out, int frames) {
   effects_bus_.assign(n, 0.0f);
   bool ducking = false;
   for (Voice& v : voices_)
-    if (mix_voice(v, v.music ? music_bus_.data() : effects_bus_.data(), frames) > 0) ducking = true;
+    if (mix_voice(v, v.music ? music_bus_.data() : effects_bus_.data(), frames)) ducking = true;
   std::erase_if(voices_, [](const Voice& v) { return v.fade <= 0; });
   const float duck_target = ducking ? kDucked : 1.0f;
   for (std::size_t i = 0; i < n; ++i) {

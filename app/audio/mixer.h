@@ -96,7 +96,7 @@ class Mixer {
               std::vector<std::pair<std::uint64_t, float>>& volumes);
   void spread_copies(std::vector<Start>& started);
   void scene_ends(Scene& scene);
-  float mix_voice(Voice& v, float* bus, int frames);
+  bool mix_voice(Voice& v, float* bus, int frames);
 
   bool started_ = false;
   bool background_music_ = false;
