@@ -184,6 +184,7 @@ int main(int argc, char** argv) {
     return fail("--frame-jitter is for headless runs; the window runs on real frame times");
   if (!o.mix_file.empty() && !o.headless)
     return fail("--mix is for headless runs; record the window with SDL_AUDIODRIVER=disk");
+  if (o.mix_file == "-") return fail("--mix writes a WAV file and needs its name (not standard output)");
   // Headless runs show no ads unless asked to, so traces stay free of them.
   std::string ads_error;
   auto ads_config = ads::SimulatedConfig::parse(

@@ -184,6 +184,25 @@ TEST(OutsideFiles, ATraceOrAMixAimedAtAStoreOrTheInputScriptIsRefusedAndTheFileK
   fs::remove_all(root);
 }
 
+TEST(OutsideFiles, AMixIsForHeadlessRunsAndNeedsAFileName) {
+  const auto root = fresh_dir("mixname");
+  const struct {
+    std::string args;
+    const char* says;
+  } cases[] = {
+      {"--seconds 1 --mix " + q(root / "m.wav"), "--mix is for headless runs"},
+      {"--headless --seconds 1 --mix -", "--mix writes a WAV file and needs its name"},
+      {"--headless --seconds 1 --mix " + q(root / "no" / "such" / "m.wav"), "--mix: couldn't write"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const auto r = run_game(c.args + " --data-dir " + q(root / "data"));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
+  fs::remove_all(root);
+}
+
 TEST(OutsideFiles, ATraceThatCannotBeWrittenEndsTheRunWithALineAndAFailingStatus) {
   const auto root = fresh_dir("fulltrace");
   // State dumps make the trace outgrow a 4 KB limit within seconds; the stores stay under it.
