@@ -177,6 +177,14 @@ void pulse(Piece& p, Instrument k, float offset, float step, float velocity, flo
   }
 }
 
+// The dance floor's pattern: a kick on one and three, a clap on two and four, `offbeat` between
+// the beats.
+void backbeat(Piece& p, float kick, float clap, Instrument offbeat, float off) {
+  pulse(p, Instrument::Kick, 0, 2, kick);
+  pulse(p, Instrument::Clap, 1, 2, clap);
+  pulse(p, offbeat, 0.5f, 1, off);
+}
+
 Piece menu() {
   // Bright and easy, C major at 120: C, Am, F, G twice; marimba tune over a bouncing bass.
   Piece p{120, 8, {}};
@@ -194,9 +202,7 @@ Piece menu() {
   line(p, Instrument::Marimba, 8, 0.5f, 0.5f, tune_b, 0.55f);
   line(p, Instrument::Marimba, 16, 0.5f, 0.5f, tune_a, 0.55f);
   line(p, Instrument::Marimba, 24, 0.5f, 0.5f, {-4, kRest, 0, 3, 5, 7, 10, kRest, 7, kRest, 5, 2, 3, kRest, kRest, kRest}, 0.55f);
-  pulse(p, Instrument::Kick, 0, 2, 0.55f);
-  pulse(p, Instrument::Clap, 1, 2, 0.25f);
-  pulse(p, Instrument::Hat, 0.5f, 1, 0.3f);
+  backbeat(p, 0.55f, 0.25f, Instrument::Hat, 0.3f);
   return p;
 }
 
@@ -216,9 +222,7 @@ Piece duel() {
   }
   line(p, Instrument::MusicBox, 0, 0.5f, 0.5f, {12, kRest, 10, 12, kRest, kRest, 7, kRest}, 0.3f);
   line(p, Instrument::MusicBox, 16, 0.5f, 0.5f, {15, kRest, 14, 12, kRest, kRest, 10, kRest}, 0.3f);
-  pulse(p, Instrument::Clap, 1, 2, 0.45f);
-  pulse(p, Instrument::Kick, 0, 2, 0.5f);
-  pulse(p, Instrument::Tick, 0.5f, 1, 0.18f);
+  backbeat(p, 0.5f, 0.45f, Instrument::Tick, 0.18f);
   return p;
 }
 
