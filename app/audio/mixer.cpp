@@ -145,8 +145,9 @@ void Mixer::follow(Scene& scene, std::vector<Start>& started, std::vector<std::u
   for (AudioSource* src : scene.find_objects_of_type<AudioSource>()) {
     Tracked& t = tracked_[key(*src)];
     t.seen = true;
-    const bool music = is_music(*src);
-    const bool playing = src->is_playing() && (music ? music_on_ : sound_on_);
+    // With both switches on (the usual case) no source needs its kind looked up every frame.
+    const bool audible = (sound_on_ && music_on_) || (is_music(*src) ? music_on_ : sound_on_);
+    const bool playing = src->is_playing() && audible;
     const bool restart = src->play_count() != t.plays;
     if (restart || (playing && !t.voice && src->loop)) {
       t.plays = src->play_count();
@@ -168,7 +169,7 @@ void Mixer::follow(Scene& scene, std::vector<Start>& started, std::vector<std::u
       }
       v.gain = v.target = std::max(0.0f, src->volume) * v.level;
       v.loop = src->loop;
-      v.music = music;
+      v.music = is_music(*src);
       v.ducks = traits.ducks;
       v.id = t.voice = next_voice_++;
       started.push_back(std::move(s));
