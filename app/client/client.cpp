@@ -43,6 +43,7 @@ Scene* GameClient::step(double clock, InputSnapshot in) {
   ++frame_index_;
   if (trace_) trace_->set_clock(now_, frame_index_ - 1);
   const InputFeeder::Requests asked = feeder_.feed(now_, in);
+  if (asked.focus) loop_.set_paused(FrameLoop::kFocus, !*asked.focus);
   // Through the hooks, so the ads overlay can pause the loop and take its input.
   driver_hooks::run_frame(loop_, now_, in);
   if (asked.dump && trace_ && SceneManager::get().active())

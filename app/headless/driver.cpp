@@ -80,6 +80,7 @@ int run_headless(const Options& options, const ParsedScript& script, TraceWriter
 
     InputSnapshot in;
     const InputFeeder::Requests asked = feeder.feed(now, in);
+    if (asked.focus) loop.set_paused(FrameLoop::kFocus, !*asked.focus);
 
     // Through the hooks, so the ads service sees the driver's time, which runs on under an ad.
     driver_hooks::run_frame(loop, now, in);

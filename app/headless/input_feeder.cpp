@@ -27,13 +27,22 @@ InputFeeder::Requests InputFeeder::feed(double now, InputSnapshot& in) {
   Scene* scene = scenes.active();
   Requests r;
   bool touched = false;
+  // One press or one release a frame, as the window's pointer queue gives them: an up and a
+  // down due in the same frame reach the game in two frames, the later events waiting with it.
+  bool edge = false;
   if (pointer_.release_next) {
     pointer_.release(in, pointer_.at);
     pointer_.release_next = false;
     touched = true;
+    edge = true;
   }
   while (next_event_ < script_.events.size() && script_.events[next_event_].time <= now + 1e-9) {
-    const ScriptEvent& e = script_.events[next_event_++];
+    const ScriptEvent& e = script_.events[next_event_];
+    const bool makes_edge = e.kind == ScriptEvent::Kind::Down || e.kind == ScriptEvent::Kind::Up ||
+                            e.kind == ScriptEvent::Kind::Tap || e.kind == ScriptEvent::Kind::Click;
+    if (makes_edge && edge) break;
+    ++next_event_;
+    edge |= makes_edge;
     const Vec2 p{e.x, e.y};
     switch (e.kind) {
       case ScriptEvent::Kind::Down:
@@ -75,6 +84,12 @@ InputFeeder::Requests InputFeeder::feed(double now, InputSnapshot& in) {
         break;
       case ScriptEvent::Kind::Quit:
         r.quit = true;
+        break;
+      case ScriptEvent::Kind::FocusLost:
+        r.focus = false;
+        break;
+      case ScriptEvent::Kind::FocusGained:
+        r.focus = true;
         break;
     }
   }

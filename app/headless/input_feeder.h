@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace recess::app {
 
@@ -19,6 +20,7 @@ class InputFeeder {
   struct Requests {
     bool dump = false;
     bool quit = false;
+    std::optional<bool> focus;  // the script took the focus away (false) or gave it back (true)
   };
   // Adds the events due at driver time `now` and the bot's gestures to `in`.
   Requests feed(double now, InputSnapshot& in);

@@ -94,11 +94,15 @@ ParsedScript parse_script(std::string_view text) {
         return fail("'key' takes one letter or digit, got " + quoted_excerpt(w[2]));
       ev.kind = ScriptEvent::Kind::Key;
       ev.name = w[2];
-    } else if (verb == "dump" || verb == "quit") {
+    } else if (verb == "dump" || verb == "quit" || verb == "focus-lost" || verb == "focus-gained") {
       if (auto e = want_args(0, "nothing after it")) return fail(e->message);
-      ev.kind = verb == "dump" ? ScriptEvent::Kind::Dump : ScriptEvent::Kind::Quit;
+      ev.kind = verb == "dump"         ? ScriptEvent::Kind::Dump
+                : verb == "quit"       ? ScriptEvent::Kind::Quit
+                : verb == "focus-lost" ? ScriptEvent::Kind::FocusLost
+                                       : ScriptEvent::Kind::FocusGained;
     } else {
-      return fail("unknown event " + quoted_excerpt(verb) + " (expected down, move, up, tap, click, key, dump or quit)");
+      return fail("unknown event " + quoted_excerpt(verb) +
+                  " (expected down, move, up, tap, click, key, dump, quit, focus-lost or focus-gained)");
     }
     result.events.push_back(ev);
     if (end >= text.size()) break;

@@ -1,6 +1,7 @@
 // The headless input script: one event per line, '#' starts a comment, times in unscaled
 // seconds from the start of the run:
 //   T down X Y | T move X Y | T up X Y | T tap X Y | T click NAME | T key K | T dump | T quit
+//   T focus-lost | T focus-gained   (the window losing and regaining the focus: a pause)
 // An event applies in the first frame at or after its time. A malformed line is reported with
 // its number and what is wrong, and nothing runs.
 #pragma once
@@ -13,7 +14,7 @@
 namespace recess::app {
 
 struct ScriptEvent {
-  enum class Kind { Down, Move, Up, Tap, Click, Key, Dump, Quit };
+  enum class Kind { Down, Move, Up, Tap, Click, Key, Dump, Quit, FocusLost, FocusGained };
   double time = 0;
   Kind kind = Kind::Dump;
   float x = 0, y = 0;

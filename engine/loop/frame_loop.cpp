@@ -3,6 +3,7 @@
 #include "engine/core/time.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/joystick.h"
 #include "engine/ui/ui.h"
 
 #include <algorithm>
@@ -41,13 +42,17 @@ void FrameLoop::frame(double now, const InputSnapshot& input) {
   const double real = std::clamp(now - last_now_, 0.0, Time::kMaxFrame);
   last_now_ = now;
 
-  // (1) input
+  // (1) input: buttons take the pointer as it is, paused or not; the game's components, the
+  // joysticks and collider presses take it with its edges kept across pauses.
   const bool taken = filter_ && filter_(filter_user_, input);
   Input::set(taken ? InputSnapshot{} : input);
   Scene* scene = scenes.active();
-  if (scene && !taken) ui::process_pointer(*scene, input);
+  if (scene && !taken) ui::process_buttons(*scene, input, now);
+  if (paused() || taken) pause_edges_.paused();
 
   if (!paused()) {
+    const InputSnapshot game_input = taken ? InputSnapshot{} : pause_edges_.running(input);
+    Input::set(game_input);
     // (2) time
     ++t.frame;
     t.unscaled_delta = static_cast<float>(real);
@@ -56,13 +61,17 @@ void FrameLoop::frame(double now, const InputSnapshot& input) {
     t.delta = static_cast<float>(dt);
     t.time += dt;
 
-    if (scene && !taken) input::process_collider_presses(*scene, input);
+    if (scene && !taken) {
+      Joystick::process_all(*scene, game_input);
+      input::process_collider_presses(*scene, game_input);
+    }
 
     if (scene) {
       // (3) physics
       physics_accumulator_ += dt;
       while (physics_accumulator_ >= Time::kFixedStep - Time::kEpsilon) {
         physics_accumulator_ -= Time::kFixedStep;
+        t.fixed_time = t.time - physics_accumulator_;
         t.in_fixed = true;
         t.delta = Time::kFixedStep;
         scene->run_fixed_updates();

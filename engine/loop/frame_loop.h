@@ -2,8 +2,10 @@
 // same loop; only where the frame time and the input come from differs.
 //
 //   (1) take the input snapshot and dispatch the UI buttons from it
-//   (2) dt = min(real frame time, 1/3 s) times the time scale; then the collider presses of the
-//       snapshot are dispatched (not while paused: game objects do not answer then)
+//   (2) dt = min(real frame time, 1/3 s) times the time scale; then the game's pointer, its
+//       edges kept across pauses (a press held into a pause ends there, a finger still down
+//       after it is a new press), drives the joysticks and the collider presses (not while
+//       paused: game objects do not answer then)
 //   (3) physics: accumulate dt; per whole fixed step of 0.02 s run the components' physics-step
 //       hooks, step the world, deliver trigger and collision events
 //   (4) start hooks due
@@ -13,10 +15,12 @@
 //   (8) a requested scene load: finish the frame, destroy the scene, build the new one
 //
 // While paused (focus lost, an ad on screen, the pause panel) only (1) and (8) run: buttons still
-// work, and neither scaled nor unscaled game time advances.
+// work, and neither scaled nor unscaled game time advances. A press held into a pause ends for
+// the game when it runs again; a finger still down then is a new press (PauseEdges).
 #pragma once
 
 #include "engine/input/input.h"
+#include "engine/input/pause_edges.h"
 
 #include <cstdint>
 
@@ -63,6 +67,7 @@ class FrameLoop {
   bool drawn_ = true;
   InputFilter filter_ = nullptr;
   void* filter_user_ = nullptr;
+  PauseEdges pause_edges_;
 };
 
 }  // namespace recess

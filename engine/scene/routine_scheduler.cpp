@@ -20,7 +20,8 @@ void Routine::promise_type::TimeAwaiter::await_suspend(handle_type) noexcept {
     e.state = RoutineScheduler::State::WaitFrame;
   } else {
     e.state = RoutineScheduler::State::WaitTime;
-    e.wake_time = Time::time() + static_cast<double>(seconds);
+    // Counted from when the earlier wait of this chain was due, not from this late frame.
+    e.wake_time = Time::time() - Time::lateness() + static_cast<double>(seconds);
   }
 }
 
@@ -219,10 +220,12 @@ void RoutineScheduler::resume_due() {
   for (std::size_t i = 0; i < n; ++i) {
     const std::uint32_t slot = order_[i];
     Entry& e = entries_[slot];
+    double late = 0;
     if (e.state == State::WaitFrame) {
       if (frame < e.wake_frame) continue;
     } else if (e.state == State::WaitTime) {
       if (frame < e.wake_frame || now < e.wake_time - Time::kEpsilon) continue;
+      late = now - e.wake_time;
     } else {
       continue;
     }
@@ -230,7 +233,7 @@ void RoutineScheduler::resume_due() {
       release(slot);
       continue;
     }
-    run(slot);
+    Time::run_late(late, [&] { run(slot); });
   }
   compact();
 }

@@ -77,6 +77,8 @@ Tween TweenManager::add(Data d) {
   d.generation = gen == 0 ? 1 : gen;
   d.live = true;
   d.born_frame = Time::frame_count();
+  // Made by an action that ran late: the time since that action was due has passed already.
+  d.elapsed = Time::lateness();
   slots_[slot] = std::move(d);
   order_.push_back(slot);
   return Tween(this, slot, slots_[slot].generation);
@@ -117,7 +119,7 @@ void TweenManager::advance(double dt) {
       if (d->elapsed >= delay - Time::kEpsilon) {
         d->live = false;
         auto f = std::move(d->complete);
-        if (f) guarded_action(*d, "call", f);
+        if (f) Time::run_late(d->elapsed - delay, [&] { guarded_action(*d, "call", f); });
       }
       continue;
     }
@@ -156,7 +158,7 @@ void TweenManager::advance(double dt) {
       d->begin = nullptr;
       d->apply = nullptr;
       d->update = nullptr;
-      if (f) guarded_action(*d, "on_complete", f);
+      if (f) Time::run_late(run - length, [&] { guarded_action(*d, "on_complete", f); });
     }
   }
   // Release finished slots, keeping the start order of the rest.

@@ -7,6 +7,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <utility>
 #include <vector>
 
 namespace recess {
@@ -26,7 +27,13 @@ void Joystick::awake() {
   if (base) base->set_active(false);
 }
 
-void Joystick::on_disable() { release(); }
+void Joystick::on_enable() { fresh_ = true; }
+
+void Joystick::on_disable() {
+  // A press it loses by being hidden does not come back when it is shown again.
+  if (onDrag) lost_press_ = true;
+  release();
+}
 
 void Joystick::release() {
   onDrag = false;
@@ -49,9 +56,12 @@ void Joystick::place_visuals() {
 void Joystick::process(const InputSnapshot& in) {
   // At rest a floating joystick shows nothing, whatever the scene left visible.
   if (!onDrag && base && base->active_self()) base->set_active(false);
-  if (in.pointer_down && !onDrag) {
+  // A finger already down when the joystick comes on drives it from where the finger is.
+  const bool fresh = std::exchange(fresh_, false);
+  if (!in.pointer_held || in.pointer_down) lost_press_ = false;
+  if ((in.pointer_down || (fresh && in.pointer_held && !lost_press_)) && !onDrag) {
     const auto area = ui::screen_rect(game_object());
-    if (area && area->contains(in.pointer) && ui::interactable(game_object())) {
+    if (area && area->contains(in.pointer) && ui::takes_input(game_object())) {
       onDrag = true;
       origin_ = in.pointer;
       pixels_ = Canvas::scale_factor() * area->scale.x;

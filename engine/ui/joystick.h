@@ -3,10 +3,12 @@
 // follows the pointer within `radius` and the axes read the handle's offset, each in -1..1 (the
 // pair clamped to length 1). The end of the press, or disabling the component, clears `onDrag`,
 // returns both axes to 0, centres the handle and hides the base again; at rest the base stays
-// hidden.
-// Depends on: ui (screen rectangles, canvas scale), input. Driven from ui::process_pointer in
-// step (1) of the frame, so every per-frame hook of that frame reads the same state.
-// Limits: the primary pointer only; a press that began elsewhere never moves it.
+// hidden. A press already down in the first frame after the joystick is enabled or shown (a
+// finger held through a countdown) takes it as if it began there and then, unless it is the
+// press the joystick lost by being hidden.
+// Depends on: ui (screen rectangles, canvas scale), input. Driven by the frame loop in step (1)
+// of each frame the game runs, so every per-frame hook of that frame reads the same state.
+// Limits: the primary pointer only; a press that began elsewhere while it was on never moves it.
 #pragma once
 
 #include "engine/core/math.h"
@@ -33,6 +35,7 @@ class Joystick : public Component {
   Vec2 direction() const { return axes_; }
 
   void awake() override;
+  void on_enable() override;
   void on_disable() override;
 
   // One frame of the primary pointer for this joystick.
@@ -47,6 +50,8 @@ class Joystick : public Component {
   Vec2 axes_{0, 0};
   Vec2 origin_{0, 0};   // screen pixels where the press began
   float pixels_ = 1;    // screen pixels per reference pixel of this joystick
+  bool fresh_ = false;  // enabled or shown since it last took the pointer
+  bool lost_press_ = false;  // hidden while dragged, and the pointer not seen up since
 };
 
 }  // namespace recess

@@ -5,7 +5,6 @@
 #include "engine/scene/camera.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
-#include "engine/ui/joystick.h"
 
 #include <algorithm>
 
@@ -71,6 +70,8 @@ float effective_alpha(const GameObject& o) {
   return a;
 }
 
+bool takes_input(const GameObject& o) { return interactable(o) && effective_alpha(o) >= kVisibleAlpha; }
+
 bool interactable(const GameObject& o) {
   for (const GameObject* g = &o; g; g = g->parent()) {
     for (auto* cg : g->get_components<CanvasGroup>())
@@ -87,9 +88,15 @@ int canvas_order(const GameObject& o) {
   return 0;
 }
 
-Ref<Button>& pressed_button() {
-  static Ref<Button> b;
-  return b;
+// The button a press began on, where it was then and when (driver seconds).
+struct Pressed {
+  Ref<Button> button;
+  ScreenRect rect;
+  double at = 0;
+};
+Pressed& pressed() {
+  static Pressed p;
+  return p;
 }
 }  // namespace
 
@@ -97,7 +104,7 @@ Button* button_at(Scene& scene, Vec2 point) {
   Button* best = nullptr;
   int best_order = 0;
   for (Button* b : scene.find_objects_of_type<Button>()) {
-    if (!b->interactable || !interactable(b->game_object())) continue;
+    if (!b->interactable || !takes_input(b->game_object())) continue;
     const auto r = screen_rect(b->game_object());
     if (!r || !r->contains(point)) continue;
     const int order = canvas_order(b->game_object());
@@ -110,14 +117,22 @@ Button* button_at(Scene& scene, Vec2 point) {
   return best;
 }
 
-void process_pointer(Scene& scene, const InputSnapshot& in) {
-  if (in.pointer_down) pressed_button() = Ref<Button>(button_at(scene, in.pointer));
-  if (in.pointer_up) {
-    Button* b = pressed_button().get();
-    pressed_button().reset();
-    if (b && b->is_active_and_enabled() && b == button_at(scene, in.pointer)) b->click();
+void process_buttons(Scene& scene, const InputSnapshot& in, double now) {
+  Pressed& p = pressed();
+  if (in.pointer_down) {
+    Button* b = button_at(scene, in.pointer);
+    p.button = Ref<Button>(b);
+    p.at = now;
+    if (b) p.rect = screen_rect(b->game_object()).value_or(ScreenRect{});
   }
-  Joystick::process_all(scene, in);
+  if (in.pointer_up) {
+    Button* b = p.button.get();
+    p.button.reset();
+    if (!b || !b->is_active_and_enabled() || !b->interactable || !takes_input(b->game_object())) return;
+    // A quick tap stays the button's where the button was pressed, though it slid away since.
+    const bool quick_tap = now - p.at <= kTapFollowsSeconds && p.rect.contains(in.pointer);
+    if (b == button_at(scene, in.pointer) || quick_tap) b->click();
+  }
 }
 
 std::optional<Vec2> screen_center(Scene& scene, const GameObject& o) {

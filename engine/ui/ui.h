@@ -111,10 +111,16 @@ std::optional<ScreenRect> screen_rect(const GameObject& o);
 float effective_alpha(const GameObject& o);
 // Whether a canvas group on the way up blocks interaction.
 bool interactable(const GameObject& o);
-// Buttons: a press that began on a button fires it when released over it. Floating joysticks
-// take the same pointer state here.
-void process_pointer(Scene& scene, const InputSnapshot& input);
-// The top-most interactable button under a screen point.
+// Controls take input only once a player can see them: interactable, and at least half opaque
+// through their canvas groups (a panel fading in ignores taps until then).
+inline constexpr float kVisibleAlpha = 0.5f;
+bool takes_input(const GameObject& o);
+// Buttons: a press that began on a button fires it when released over it, or when released
+// within kTapFollowsSeconds over the place the button had at the press (a button sliding in
+// keeps the tap that found it). `now` is the driver's clock, which runs on while paused.
+inline constexpr double kTapFollowsSeconds = 0.5;
+void process_buttons(Scene& scene, const InputSnapshot& input, double now);
+// The top-most button under a screen point that takes input.
 Button* button_at(Scene& scene, Vec2 point);
 // The screen centre of a named object or control: its rectangle, or its position as seen by the
 // active camera.

@@ -32,7 +32,10 @@ void NeedleControll::TakeOwnComponents() {
 
 void NeedleControll::update() {
   const float dt = Time::delta_time();
-  if (Input::pointer_down() && !GameEnd) {
+  // A press held since before the needle showed begins here, so it too gets its warning.
+  const bool begins = Input::pointer_down() || (Input::pointer_held() && !pressBegun_);
+  if (begins && !GameEnd) {
+    pressBegun_ = true;
     anim->set_enabled(true);
     Required(RedPanelAnim->get_component<Image>()).set_enabled(true);
     CandyGameManager::instance->TutorialEnd();
@@ -67,6 +70,7 @@ void NeedleControll::update() {
   } else if (Input::pointer_up()) {
     ResetValue();
   }
+  if (!Input::pointer_held()) pressBegun_ = false;
 }
 
 void NeedleControll::ResetValue() {

@@ -54,6 +54,9 @@ class NeedleControll : public recess::Component {
   // The time-out resets the drawn tin's needle even when it was never shown, before its start
   // has taken its own components.
   void TakeOwnComponents();
+  // The press now down has had its first steps (animation, overlay, hint gone), however it
+  // began: at the needle, or before the needle was shown.
+  bool pressBegun_ = false;
 };
 
 }  // namespace game

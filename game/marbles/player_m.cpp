@@ -10,6 +10,8 @@
 
 #include <glm/gtx/norm.hpp>
 
+#include <utility>
+
 namespace game {
 
 using namespace recess;
@@ -80,19 +82,25 @@ void Player_M::DisapearArrow(bool isDelayed) {
 }
 
 void Player_M::UserInput() {
-  if (!manager->isInputActive || isMarbleThrowed) return;
-  if (lineManager && !lineManager->isPlayersTurn) return;
+  const bool open =
+      manager->isInputActive && !isMarbleThrowed && (!lineManager || lineManager->isPlayersTurn);
+  // Every press is noted, open or not: a swipe begun just before the marble is dealt starts
+  // where it began, never at an older press.
   if (Input::pointer_down()) {
     firstMousePos = Input::pointer_position();
-    DisapearArrow(false);
+    pressDown_ = true;
+    pressBeganOpen_ = open;
+    if (open) DisapearArrow(false);
   }
-  if (Input::pointer_up()) {
-    // Compared with the release of the previous throw, not with this release.
-    if (glm::length2(lastMousePos - firstMousePos) < 1e-10f) return;
-    lastMousePos = Input::pointer_position();
-    dir = {lastMousePos.x - firstMousePos.x, lastMousePos.y - firstMousePos.y, 0};
-    ThrowTheMarble(dir);
-  }
+  if (!Input::pointer_up()) return;
+  // A release whose press this scene never saw (held across the load) throws nothing.
+  if (!std::exchange(pressDown_, false) || !open) return;
+  // Compared with the release of the previous throw, not with this release.
+  if (glm::length2(lastMousePos - firstMousePos) < 1e-10f) return;
+  if (!pressBeganOpen_) DisapearArrow(false);
+  lastMousePos = Input::pointer_position();
+  dir = {lastMousePos.x - firstMousePos.x, lastMousePos.y - firstMousePos.y, 0};
+  ThrowTheMarble(dir);
 }
 
 void Player_M::ThrowTheMarble(Vec3 _direction) {

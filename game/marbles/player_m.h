@@ -49,6 +49,10 @@ class Player_M : public recess::Component {
   void FadeArrow(float to);
 
   recess::Vec2 firstMousePos{0, 0};
+  // A press is down that began in this scene (its release may throw), and whether input was
+  // open when it began.
+  bool pressDown_ = false;
+  bool pressBeganOpen_ = false;
   recess::Vec2 lastMousePos{0, 0};  // the release of the last throw
   recess::Vec3 dir{0, 0, 0};
   recess::Vec3 lastThrow{0, 0, 0};

@@ -1,19 +1,21 @@
 #include "game/red_light/doll.h"
 
 #include "engine/core/random.h"
+#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/scene/game_object.h"
 #include "engine/tween/tween.h"
 #include "game/red_light/game_manager.h"
 #include "game/red_light/sound_manager.h"
 
-#include <memory>
+#include <algorithm>
 
 namespace game {
 
 void Doll::start() { timers = {}; }
 
 void Doll::update() {
+  TurnTo(recess::Time::time());
   if (recess::Input::key_down('A')) start_routine(LookAt(Enums::Back));
   if (recess::Input::key_down('S')) start_routine(LookAt(Enums::Front));
   if (recess::Input::key_down('F')) LightChange(Enums::Red);
@@ -60,13 +62,35 @@ recess::Routine Doll::DollRoutine() {
   }
 }
 
+namespace {
+constexpr float kTurnSeconds = 0.3f;
+}  // namespace
+
+void Doll::fixed_update() { TurnTo(recess::Time::fixed_time()); }
+
+void Doll::TurnTo(double t) {
+  if (!turn_.active) return;
+  const double f = std::clamp((t - turn_.start) / kTurnSeconds, 0.0, 1.0);
+  transform().set_rotation(recess::euler(turn_.from + (turn_.to - turn_.from) * static_cast<float>(f)));
+}
+
 recess::Routine Doll::LookAt(Enums::HeadDirection HeadDir) {
   SoundManager::Instance->Turning->play();
   const float yaw = HeadDir == Enums::Back ? 180.0f : 0.0f;
-  // Owned by this turn alone, so that a shortcut's turn cannot end the cycle's.
-  const auto done = std::make_shared<bool>(false);
-  recess::tween::rotate(game_object(), {0, yaw, 0}, 0.3f).on_complete([done] { *done = true; });
-  while (!*done) co_await recess::next_frame();
+  // Each angle turns the shorter way, from where the doll faces now; a later turn (a shortcut)
+  // takes over from this one.
+  const recess::Vec3 from = transform().euler_angles_world();
+  const recess::Vec3 target{0, yaw, 0};
+  turn_.from = from;
+  for (int i = 0; i < 3; ++i) turn_.to[i] = from[i] + recess::delta_angle(from[i], target[i]);
+  turn_.start = recess::Time::time() - recess::Time::lateness();
+  turn_.active = true;
+  const std::uint32_t mine = ++turn_.id;
+  co_await recess::wait(kTurnSeconds);
+  if (turn_.id == mine) {
+    TurnTo(turn_.start + kTurnSeconds);
+    turn_.active = false;
+  }
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "game/shell/enums.h"
 
 #include <array>
+#include <cstdint>
 
 namespace game {
 
@@ -24,6 +25,7 @@ class Doll : public recess::Component {
 
   void start() override;
   void update() override;
+  void fixed_update() override;
 
   recess::Routine DollRoutine();
   recess::Routine LookAt(Enums::HeadDirection HeadDir);
@@ -32,6 +34,20 @@ class Doll : public recess::Component {
  private:
   void FillBar(float from, float to, float seconds);
   void SlideHead(int mark, float seconds);
+  // The doll's pose at game time t of the turn under way.
+  void TurnTo(double t);
+
+  // A turn of 0.3 s from one facing to the other, linear, as a function of game time: each
+  // physics step places the gaze volume where the turn has it at the step's own time, so when
+  // the gaze reaches a runner does not depend on how the frames fell.
+  struct Turn {
+    recess::Vec3 from{0, 0, 0};
+    recess::Vec3 to{0, 0, 0};
+    double start = 0;
+    bool active = false;
+    std::uint32_t id = 0;
+  };
+  Turn turn_;
 };
 
 }  // namespace game

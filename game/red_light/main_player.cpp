@@ -9,6 +9,8 @@
 #include "game/red_light/runner_motion.h"
 #include "game/red_light/sound_manager.h"
 
+#include <cmath>
+
 namespace game {
 
 void MainPlayer::awake() { Instance = recess::Ref<MainPlayer>(this); }
@@ -36,7 +38,8 @@ void MainPlayer::update() {
     joystick->game_object().set_active(true);
     if (stopArea) {
       int color = 0;
-      const bool shoot = CaughtMoving(animationSpeed, justOnce3, color);
+      const float speed = MovingAt(gazeSince_) ? 1.0f : animationSpeed;
+      const bool shoot = CaughtMoving(speed, justOnce3, color);
       TurnColor(color);
       if (shoot) start_routine(Destroyer());
     }
@@ -55,14 +58,24 @@ void MainPlayer::Movement() {
   } else {
     horizantalInput = 0;
     verticalInput = 0;
-    animationSpeed = SlowDown(animationSpeed, dt);
     if (onceCheck) {
+      // The release is this frame's: the slow-down counts from now, at any frame rate.
+      releasedAt_ = recess::Time::time();
       animator->set_float("Input Magnitude", animator->get_float("Input Magnitude") * 2.0f / 3.0f);
       onceCheck = false;
+    } else {
+      animationSpeed = SlowDown(animationSpeed, dt);
     }
   }
   SteerRunner(*animator, runnerParameters_, transform(), horizantalInput, verticalInput,
               animationSpeed, rotationspeed, dt);
+}
+
+bool MainPlayer::MovingAt(double t) const {
+  if (joystick->onDrag || t < releasedAt_) return true;
+  // The speed decays at a fixed rate: what it was at t follows from what it is now.
+  const double then = animationSpeed * std::exp(kSlowDownRate * (recess::Time::time() - t));
+  return then > 0.1;
 }
 
 void MainPlayer::on_animator_move() {
@@ -73,7 +86,10 @@ void MainPlayer::on_animator_move() {
 
 void MainPlayer::on_trigger_enter(recess::Collider& other) {
   if (characterState != Enums::Alive) return;
-  if (other.game_object().compare_tag("Destroyer")) stopArea = true;
+  if (other.game_object().compare_tag("Destroyer")) {
+    stopArea = true;
+    gazeSince_ = recess::Time::fixed_time();
+  }
   if (other.game_object().compare_tag("FinishLine")) start_routine(Victory());
 }
 

@@ -59,7 +59,14 @@ class MainPlayer : public recess::Component {
 
  private:
   void Movement();
+  // Whether the runner still moved at game time t (at or before now): held then, or released
+  // so recently that its speed had not yet fallen to 0.1.
+  bool MovingAt(double t) const;
   RunnerParameters runnerParameters_;
+  // Game time of the last release, and of the physics step in which the gaze volume reached the
+  // runner: the red-light check asks whether it moved then, not at the frame that noticed.
+  double releasedAt_ = -1e9;
+  double gazeSince_ = 0;
 };
 
 }  // namespace game

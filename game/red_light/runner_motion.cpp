@@ -1,6 +1,7 @@
 #include "game/red_light/runner_motion.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace game {
@@ -40,9 +41,7 @@ void SteerRunner(recess::Animator& animator, RunnerParameters& parameters, reces
   }
 }
 
-float SlowDown(float animationSpeed, float dt) {
-  return recess::lerp(animationSpeed, 0.0f, std::clamp(8.2f * dt, 0.0f, 1.0f));
-}
+float SlowDown(float animationSpeed, float dt) { return animationSpeed * std::exp(-kSlowDownRate * dt); }
 
 bool CaughtMoving(float animationSpeed, bool& justOnce, int& color) {
   if (animationSpeed <= 0.1f) {

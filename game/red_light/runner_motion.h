@@ -29,7 +29,12 @@ struct RunnerParameters {
 void SteerRunner(recess::Animator& animator, RunnerParameters& parameters, recess::Transform& body,
                  float horizontal, float vertical, float animationSpeed, float rotationspeed,
                  float dt);
-// A released runner's playback speed falls by the fraction 8.2 x frame time of its value.
+// A released runner's playback speed decays towards 0 as a matter of game time: by the fraction
+// 8.2 / 60 of its value in each sixtieth of a second (8.2 x frame time at 60 fps), so it falls to
+// 0.1 kSlowDownToStill seconds after the release at any frame rate; a per-frame factor of
+// 8.2 x frame time would let a runner at 30 fps stop sooner in game time than one at 240 fps.
+inline constexpr float kSlowDownRate = 8.8126f;  // per second: -60 ln(1 - 8.2 / 60)
+inline constexpr float kSlowDownToStill = 0.26128f;  // ln(10) / kSlowDownRate
 float SlowDown(float animationSpeed, float dt);
 // The red-light check inside the gaze volume: a runner still moving (speed above 0.1) shows red
 // (0) and is to be shot the first time (clears `justOnce` and returns true); a still one shows

@@ -119,7 +119,10 @@ TEST_F(PlayerRunner, FinishingAheadOfTheFieldFastForwardsUntilItsCountReachesZer
   const double emptied = time();
   EXPECT_LE(manager().gamefieldCharacters, 0);
   ASSERT_TRUE(step_until([&] { return in_scene("Win"); }, 8));
-  EXPECT_NEAR(time() - emptied, 7.0, 1e-4);
+  // Seven seconds after the 0.1 s look that found the field empty was due: that look ran up to
+  // one fast-forwarded frame (4/60 s of race time) late.
+  EXPECT_LE(time() - emptied, 7.0 + 1e-4);
+  EXPECT_GE(time() - emptied, 7.0 - 4.0 / 60 - 1e-4);
 }
 
 TEST_F(PlayerRunner, TimeOutShootsOnlyRunnersStillOnTheField) {
