@@ -56,12 +56,14 @@ void Joystick::place_visuals() {
 void Joystick::process(const InputSnapshot& in) {
   // At rest a floating joystick shows nothing, whatever the scene left visible.
   if (!onDrag && base && base->active_self()) base->set_active(false);
-  // A finger already down when the joystick comes on drives it from where the finger is.
+  // A finger already down when the joystick comes on drives it from where the finger is, on
+  // its area or not: it was put down before there was a joystick to aim for.
   const bool fresh = std::exchange(fresh_, false);
   if (!in.pointer_held || in.pointer_down) lost_press_ = false;
-  if ((in.pointer_down || (fresh && in.pointer_held && !lost_press_)) && !onDrag) {
+  const bool adopt = fresh && in.pointer_held && !in.pointer_down && !lost_press_;
+  if ((in.pointer_down || adopt) && !onDrag) {
     const auto area = ui::screen_rect(game_object());
-    if (area && area->contains(in.pointer) && ui::takes_input(game_object())) {
+    if (area && (adopt || area->contains(in.pointer)) && ui::takes_input(game_object())) {
       onDrag = true;
       origin_ = in.pointer;
       pixels_ = Canvas::scale_factor() * area->scale.x;

@@ -4,8 +4,8 @@
 // pair clamped to length 1). The end of the press, or disabling the component, clears `onDrag`,
 // returns both axes to 0, centres the handle and hides the base again; at rest the base stays
 // hidden. A press already down in the first frame after the joystick is enabled or shown (a
-// finger held through a countdown) takes it as if it began there and then, unless it is the
-// press the joystick lost by being hidden.
+// finger held through a countdown), wherever it is, takes it as if it began there and then,
+// unless it is the press the joystick lost by being hidden.
 // Depends on: ui (screen rectangles, canvas scale), input. Driven by the frame loop in step (1)
 // of each frame the game runs, so every per-frame hook of that frame reads the same state.
 // Limits: the primary pointer only; a press that began elsewhere while it was on never moves it.
