@@ -1,5 +1,6 @@
 // The headless command line: bad input is refused before anything runs or is written.
 #include "app/headless/driver.h"
+#include "app/headless/input_feeder.h"
 #include "app/headless/script.h"
 #include "support/run_recess.h"
 
@@ -11,13 +12,31 @@ namespace {
 
 TEST(Script, ParsesEveryEventAndSortsByTime) {
   auto p = parse_script("# comment\n1.5 tap 10 20\n0.5 click Play Button  # trailing\n"
-                        "2 key a\n3 dump\n4 quit\n");
+                        "2 key a\n3 dump\n4 quit\n2.5 focus-lost\n2.6 focus-gained\n");
   ASSERT_FALSE(p.error);
-  ASSERT_EQ(p.events.size(), 5u);
+  ASSERT_EQ(p.events.size(), 7u);
+  EXPECT_EQ(p.events[3].kind, ScriptEvent::Kind::FocusLost);
+  EXPECT_EQ(p.events[4].kind, ScriptEvent::Kind::FocusGained);
   EXPECT_EQ(p.events[0].kind, ScriptEvent::Kind::Click);
   EXPECT_EQ(p.events[0].name, "Play Button");
   EXPECT_EQ(p.events[1].kind, ScriptEvent::Kind::Tap);
   EXPECT_FLOAT_EQ(p.events[1].y, 20);
+}
+
+// As the window's pointer queue does: one press or one release a frame, the events after it
+// waiting with it.
+TEST(Script, AnUpAndADownDueInOneFrameReachTheGameInTwo) {
+  const auto p = parse_script("1 down 10 10\n2 up 10 10\n2 down 30 30\n2 move 40 40\n");
+  InputFeeder feeder(p, false);
+  recess::InputSnapshot first, second, third;
+  feeder.feed(1.0, first);
+  EXPECT_TRUE(first.pointer_down && first.pointer_held);
+  feeder.feed(2.0, second);
+  EXPECT_TRUE(second.pointer_up);
+  EXPECT_FALSE(second.pointer_down || second.pointer_held) << "the lift and the new press are one frame";
+  feeder.feed(2.0 + 1.0 / 60, third);
+  EXPECT_TRUE(third.pointer_down && third.pointer_held && !third.pointer_up);
+  EXPECT_EQ(third.pointer, recess::Vec2(40, 40));
 }
 
 struct BadLine {
@@ -47,6 +66,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ScriptErrors,
                                            BadLine{"1 key ab\n", 1, "one letter"},
                                            BadLine{"1 click\n", 1, "name"},
                                            BadLine{"1 quit now\n", 1, "nothing after"},
+                                           BadLine{"1 focus-lost 2\n", 1, "nothing after"},
+                                           BadLine{"1 focus\n", 1, "focus-lost or focus-gained"},
                                            BadLine{"1\n", 1, "missing the event"}));
 
 struct BadRun {

@@ -1,4 +1,5 @@
-// UI buttons fire only when a press that began on them is released over them.
+// UI buttons fire only when a press that began on them is released over them (or, for a quick
+// tap, over the place they had at the press), and only once they can be seen.
 #include "engine/ui/ui.h"
 
 #include "engine/core/screen.h"
@@ -20,7 +21,7 @@ struct Gesture {
   int a_clicks, b_clicks;
 };
 
-class Buttons : public testing::FrameTest, public ::testing::WithParamInterface<Gesture> {
+class ButtonField : public testing::FrameTest {
  protected:
   void SetUp() override {
     FrameTest::SetUp();
@@ -73,6 +74,8 @@ class Buttons : public testing::FrameTest, public ::testing::WithParamInterface<
   Button* b_ = nullptr;
   int a_clicks_ = 0, b_clicks_ = 0;
 };
+
+class Buttons : public ButtonField, public ::testing::WithParamInterface<Gesture> {};
 
 TEST_P(Buttons, ClickOnlyWhenReleasedOverThePressedButton) {
   const Gesture g = GetParam();
@@ -130,6 +133,46 @@ TEST_F(Buttons, AThrowingListenerIsLoggedAndTheOthersStillRun) {
   EXPECT_EQ(a_clicks_, 1);
   EXPECT_EQ(count_logs_containing("Button.on_click on \"A\": listener failed"), 1);
 }
+
+
+// A press that found a button stays its own for a quick tap, though the button slid from under
+// the finger before the release (a panel sliding in); a slow release over empty ground does not.
+struct Slide {
+  const char* name;
+  double held_seconds;
+  bool release_where_pressed;  // else far from both of the button's places
+  int clicks;
+};
+
+class SlidingButton : public ButtonField, public ::testing::WithParamInterface<Slide> {};
+
+TEST_P(SlidingButton, AQuickTapStaysWithTheButtonItFound) {
+  const Slide c = GetParam();
+  press(point(At::A));
+  a_->game_object().transform().set_local_position({-300, -400, 0});  // slides down, off the finger
+  const int frames = static_cast<int>(c.held_seconds * fps + 0.5);
+  for (int i = 1; i < frames; ++i) hold(point(At::A));
+  release(c.release_where_pressed ? point(At::A) : point(At::Outside));
+  EXPECT_EQ(a_clicks_, c.clicks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SlidingButton,
+                         ::testing::Values(Slide{"QuickTap", 0.15, true, 1}, Slide{"SlowRelease", 0.8, true, 0},
+                                           Slide{"ReleasedAway", 0.15, false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Controls take input only once a player can see them: from half opacity of their canvas groups.
+class FadingButton : public ButtonField, public ::testing::WithParamInterface<float> {};
+
+TEST_P(FadingButton, TakesTapsFromHalfOpacity) {
+  GameObject& panel = *a_->game_object().parent();
+  panel.add_component<CanvasGroup>().alpha = GetParam();
+  press(point(At::A));
+  release(point(At::A));
+  EXPECT_EQ(a_clicks_, GetParam() >= ui::kVisibleAlpha ? 1 : 0) << "alpha " << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P(Alphas, FadingButton, ::testing::Values(0.0f, 0.3f, 0.49f, 0.5f, 1.0f));
 
 }  // namespace
 }  // namespace recess
