@@ -121,6 +121,24 @@ TEST_F(JoystickTest, HidingItMidPressEndsThePress) {
   EXPECT_FALSE(joystick->onDrag);
 }
 
+// A finger held through a countdown: the joystick comes on under it and takes it from where it
+// is, on its area or not; one that is half transparent takes nothing.
+TEST_F(JoystickTest, AFingerAlreadyDownWhenItComesOnDrivesItFromThere) {
+  joystick->set_enabled(false);
+  step(1, down({540, 1500}));
+  joystick->set_enabled(true);
+  step(1, held({540, 1500}));
+  ASSERT_TRUE(joystick->onDrag);
+  EXPECT_EQ(joystick->direction(), Vec2(0, 0)) << "centred under the finger";
+  step(1, held({540, 1650}));
+  EXPECT_NEAR(joystick->vertical(), 1.0f, 1e-5f);
+  step(1, up({540, 1650}));
+
+  joystick->game_object().add_component<CanvasGroup>().alpha = 0.3f;
+  step(1, down({300, 400}));
+  EXPECT_FALSE(joystick->onDrag) << "a control a player cannot see took the press";
+}
+
 TEST_F(JoystickTest, TapInOneFrameEndsHeldFlagAtOnce) {
   step(1, InputSnapshot{true, false, true, {300, 400}});
   EXPECT_FALSE(joystick->onDrag);
