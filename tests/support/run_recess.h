@@ -49,6 +49,13 @@ struct Run {
   }
 };
 
+// The object of a state dump with that name (the first one), or null.
+inline const nlohmann::json* object_named(const nlohmann::json& dump, const std::string& name) {
+  for (auto& o : dump["objects"])
+    if (o["name"] == name) return &o;
+  return nullptr;
+}
+
 // The binary under test, from RECESS_BIN (ctest sets it to the build's own). Never one found on
 // PATH: a stale installed game would pass tests the build at hand fails.
 inline std::string binary() {

@@ -10,6 +10,7 @@
 namespace {
 
 using test_support::FrameRate;
+using test_support::object_named;
 using test_support::fresh_dir;
 using test_support::run_recess;
 
@@ -21,12 +22,6 @@ std::vector<double> times_of_logs(const test_support::Run& r, const std::string&
   for (auto& l : r.of_type("log"))
     if (l["text"].get<std::string>().rfind(prefix, 0) == 0) out.push_back(l["t"]);
   return out;
-}
-
-const nlohmann::json* object_named(const nlohmann::json& dump, const std::string& name) {
-  for (auto& o : dump["objects"])
-    if (o["name"] == name) return &o;
-  return nullptr;
 }
 
 class CandyTouch : public ::testing::TestWithParam<FrameRate> {

@@ -13,12 +13,7 @@ namespace red_light_test {
 namespace {
 
 using test_support::FrameRate;
-
-const nlohmann::json* object_named(const nlohmann::json& dump, const std::string& name) {
-  for (auto& o : dump["objects"])
-    if (o["name"] == name) return &o;
-  return nullptr;
-}
+using test_support::object_named;
 
 class RaceTouch : public ::testing::TestWithParam<FrameRate> {
  protected:
