@@ -1,5 +1,5 @@
-// The browser driver: canvas layout, WebGL2 context, page events, the animation-frame loop,
-// visibility pause, first-frame report; see web.h.
+// The browser driver: canvas layout, WebGL2 context (and its loss), page events, the
+// animation-frame loop, visibility pause, dynamic resolution, first-frame report; see web.h.
 #include "app/web/web.h"
 
 #include "app/audio/mixer.h"
@@ -11,6 +11,8 @@
 #include "app/web/browser_pointer.h"
 #include "app/web/browser_storage.h"
 #include "app/web/canvas_layout.h"
+#include "app/web/dynamic_resolution.h"
+#include "app/web/page_device.h"
 #include "app/web/stb_glyph_source.h"
 #include "app/web/web_audio.h"
 
@@ -68,6 +70,16 @@ EM_JS(void, recess_js_gl_renderer, (char* out, int size), {
   }
   stringToUTF8(name, out, size);
 });
+// Emscripten enables a context's extensions once; a restored context starts with none.
+EM_JS(void, recess_js_context_restored, (int handle), {
+  const c = GL.contexts[handle];
+  if (c) { c.initExtensionsDone = false; GL.initExtensions(c); }
+});
+// For the tap-to-answer figure: when the frame that took a press started and when its pixels
+// were done (the latest such frame).
+EM_JS(void, recess_js_press_answered, (double start_ms, double end_ms), {
+  Module.recessPressFrame = { start: start_ms, end: end_ms };
+});
 EM_JS(void, recess_js_finished, (), {
   Module.recessFinished = true;
   console.info("run finished");
@@ -77,8 +89,7 @@ EM_JS(void, recess_js_finished, (), {
 class Session {
  public:
   Session(const app::Options& o, const app::ParsedScript& script, app::TraceWriter* trace)
-      : options_(with_speed(o)), script_(script), trace_(trace), client_(options_, script_, trace_), summary_(build_list()),
-        renderer_([](int size) { return open_stb_glyph_source(kFontFile, size); }) {}
+      : options_(with_speed(o)), script_(script), trace_(trace), client_(options_, script_, trace_), summary_(build_list()) {}
 
   bool open();
   void frame();
@@ -93,7 +104,9 @@ class Session {
     if (o.speed > 0) o.fixed_step = true;
     return o;
   }
+  bool make_renderer();
   void hold_level_on_software_rasterizer();
+  render::RenderPlan frame_plan(double frame_start);
   void place_canvas();
   void step(double clock);
   void finish();
@@ -103,13 +116,16 @@ class Session {
   static EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* e, void* self);
   static EM_BOOL on_visibility(int type, const EmscriptenVisibilityChangeEvent* e, void* self);
   static EM_BOOL on_blur(int type, const EmscriptenFocusEvent* e, void* self);
+  static EM_BOOL on_context_lost(int type, const void* reserved, void* self);
+  static EM_BOOL on_context_restored(int type, const void* reserved, void* self);
 
   app::Options options_;
   app::ParsedScript script_;
   app::TraceWriter* trace_;
   app::GameClient client_;
   app::RingSummary summary_;
-  render::Renderer renderer_;
+  // Remade whole when a lost context comes back: every GL name it held is gone.
+  std::optional<render::Renderer> renderer_;
   audio::Mixer mixer_;
   WebAudio audio_;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
@@ -122,6 +138,14 @@ class Session {
   bool shown_ = false;
   bool stopped_ = false;
   bool fullscreen_asked_ = false;
+  bool context_lost_ = false;
+  bool software_ = false;
+  bool pressed_ = false;  // this frame took a press
+  PageDevice device_;
+  // The 3D pass's scale by the measured frame time; none in the bots' fast mode, whose frames
+  // are spent stepping, not drawing.
+  std::optional<DynamicResolution> resolution_;
+  double last_frame_start_ = 0;
 };
 
 std::vector<std::string> Session::build_list() {
@@ -148,11 +172,13 @@ bool Session::open() {
     return false;
   }
   emscripten_webgl_make_context_current(context_);
-  if (!renderer_.init()) {
-    log::error("page: the shaders do not build on this browser's WebGL2");
-    return false;
-  }
+  if (!make_renderer()) return false;
   hold_level_on_software_rasterizer();
+  if (options_.speed <= 1) {
+    // Between half and full size, so that a frame keeps to 50 per second: the world goes soft
+    // before it goes jerky; the interface stays sharp.
+    resolution_.emplace(20.0, 0.5f, 1.0f, client_.render_plan().render_scale);
+  }
   audio_.open(mixer_);
   client_.start();
 
@@ -167,6 +193,8 @@ bool Session::open() {
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, on_key);
   emscripten_set_visibilitychange_callback(this, EM_TRUE, on_visibility);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, on_blur);
+  emscripten_set_webglcontextlost_callback(kCanvas, this, EM_TRUE, on_context_lost);
+  emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_TRUE, on_context_restored);
 
   place_canvas();
   t0_ms_ = emscripten_get_now();
@@ -178,6 +206,16 @@ bool Session::open() {
   return true;
 }
 
+bool Session::make_renderer() {
+  renderer_.reset();
+  renderer_.emplace([](int size) { return open_stb_glyph_source(kFontFile, size); });
+  if (!renderer_->init()) {
+    log::error("page: the shaders do not build on this browser's WebGL2");
+    return false;
+  }
+  return true;
+}
+
 // A browser without GPU acceleration draws WebGL on the CPU (SwiftShader), in its GPU process
 // and on fewer threads than Mesa's rasterizer gets on the desktop: the race keeps a smooth frame
 // there only at "Low" (a 0.75 render scale, no shadows, no edge filter). The page starts at
@@ -185,7 +223,8 @@ bool Session::open() {
 void Session::hold_level_on_software_rasterizer() {
   char name[256] = {0};
   recess_js_gl_renderer(name, sizeof name);
-  if (!render::is_software_rasterizer(name)) return;
+  software_ = render::is_software_rasterizer(name);
+  if (!software_) return;
   const int low = rendering::quality_level_by_name("Low");
   rendering::set_guessed_level_ceiling(low);
   rendering::set_quality_level(low);
@@ -256,11 +295,41 @@ EM_BOOL Session::on_visibility(int, const EmscriptenVisibilityChangeEvent* e, vo
   auto* self = static_cast<Session*>(user);
   // As focus loss in the window: only this reason is ours, a pause panel or an ad stays.
   self->client_.loop().set_paused(FrameLoop::kFocus, e->hidden);
+  self->device_.set_hidden(e->hidden);
   if (e->hidden) {
     self->pointer_.release_all();
     persist_data_folder();
   }
   return EM_FALSE;
+}
+
+// Mobile browsers drop a background tab's context, or any when memory runs low. Until it comes
+// back the game holds still (time and sound) and nothing is drawn; taking the event tells the
+// browser the page will rebuild, so that it restores the context at all.
+EM_BOOL Session::on_context_lost(int, const void*, void* user) {
+  auto* self = static_cast<Session*>(user);
+  self->context_lost_ = true;
+  self->pointer_.release_all();
+  self->client_.loop().set_paused(FrameLoop::kDisplay, true);
+  log::warning("page: the WebGL context was lost; the game waits for it");
+  return EM_TRUE;
+}
+
+// Every mesh, texture, the font atlas, the shaders and the targets are made again; the game
+// goes on where it stood.
+EM_BOOL Session::on_context_restored(int, const void*, void* user) {
+  auto* self = static_cast<Session*>(user);
+  emscripten_webgl_make_context_current(self->context_);
+  recess_js_context_restored(self->context_);
+  if (!self->make_renderer()) {
+    EM_ASM({ if (Module.onFatal) Module.onFatal("The game's drawing could not be restored.", "", true); });
+    self->stopped_ = true;
+    return EM_TRUE;
+  }
+  self->context_lost_ = false;
+  self->client_.loop().set_paused(FrameLoop::kDisplay, false);
+  log::info("page: the WebGL context is back; everything it held is rebuilt");
+  return EM_TRUE;
 }
 
 EM_BOOL Session::on_blur(int, const EmscriptenFocusEvent*, void* user) {
@@ -279,7 +348,9 @@ std::optional<Vec2> Session::page_position_of(const std::string& name) const {
 }
 
 void Session::step(double clock) {
-  Scene* scene = client_.step(clock, pointer_.take());
+  const InputSnapshot input = pointer_.take();
+  pressed_ = pressed_ || input.pointer_down;
+  Scene* scene = client_.step(clock, input);
   SceneManager& scenes = SceneManager::get();
   summary_.observe(scenes.loads(), scenes.active_name(), client_.now());
   if (options_.loads > 0 && scenes.loads() - start_loads_ >= options_.loads) stopped_ = true;
@@ -287,30 +358,53 @@ void Session::step(double clock) {
   mixer_.sync(scene);
 }
 
+render::RenderPlan Session::frame_plan(double frame_start) {
+  render::RenderPlan plan = client_.render_plan();
+  if (resolution_) {
+    if (!client_.paused()) resolution_->frame(frame_start - last_frame_start_);
+    plan.render_scale = resolution_->scale();
+  }
+  last_frame_start_ = frame_start;
+  return plan;
+}
+
 void Session::frame() {
   if (stopped_) return;
+  // On a rasterizer that runs on the CPU the browser would queue frames behind the one being
+  // drawn, each holding input that is older still: waiting here for the last frame's pixels (a
+  // one-pixel read) lets this frame take the newest input and be the next one shown.
+  if (software_ && !context_lost_) {
+    unsigned char pixel[4];
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+  }
   const double frame_start = emscripten_get_now();
   place_canvas();
   Screen::set_size(layout_.pixel_width, layout_.pixel_height);
   const double clock = (frame_start - t0_ms_) / 1000.0;
   const int steps = options_.speed > 0 ? options_.speed : 1;
+  pressed_ = false;
   for (int i = 0; i < steps && !stopped_; ++i) step(clock);
   audio_.pump(client_.paused(), clock - last_clock_);
   last_clock_ = clock;
-  renderer_.draw(SceneManager::get().active(), layout_.pixel_width, layout_.pixel_height, client_.render_plan(),
-                 Time::delta_time());
-  if (!shown_) {
+  const render::RenderPlan plan = frame_plan(frame_start);
+  if (!context_lost_) {
+    renderer_->draw(SceneManager::get().active(), layout_.pixel_width, layout_.pixel_height, plan,
+                    Time::delta_time());
+  }
+  device_.frame(SceneManager::get().active());
+  if (!shown_ && !context_lost_) {
     shown_ = true;
     recess_js_first_frame();
   }
   // The browser draws in a process of its own, after this callback returns: a frame being timed
   // waits for its pixels (a one-pixel read), so its time is the whole frame's, drawing included.
   const double cpu_end = emscripten_get_now();
-  if (client_.benchmarking()) {
+  if (client_.benchmarking() && !context_lost_) {
     unsigned char pixel[4];
     glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
   }
   const double end = emscripten_get_now();
+  if (pressed_) recess_js_press_answered(frame_start, end);
   client_.frame_shown((end - t0_ms_) / 1000.0, end - frame_start, cpu_end - frame_start);
   if (client_.quit()) stopped_ = true;
   if (stopped_) finish();
