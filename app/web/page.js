@@ -65,7 +65,7 @@
   }
   // The game's own refusal names its command-line options: say them as the address has them.
   const asQuery = (line) => {
-    let text = line;
+    let text = line.replace(/^recess: /, '');
     for (const [key, option] of Object.entries(valued)) text = text.split(option).join('"' + key + '"');
     return text;
   };
@@ -149,7 +149,7 @@
     quit: function (status) {
       if (status === 0) return;
       const reason = errors.length ? asQuery(errors[errors.length - 1]) : 'no reason was given';
-      fatal('The game could not start: ' + reason, 'Check the address (its "?…" part) and try again.', true);
+      fatal('The game could not start: ' + reason, 'Check the address (its "?…" part).');
     },
     // The screen stays on while a game is played (released on the other screens and when the
     // page is hidden, when the browser drops it anyway).
