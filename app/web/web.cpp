@@ -95,6 +95,8 @@ class Session {
   void frame();
   // Where a named object or control shows, in CSS pixels from the page's top-left corner.
   std::optional<Vec2> page_position_of(const std::string& name) const;
+  // The scale the 3D pass is drawn at now (1 where no dynamic resolution runs).
+  float scene_scale() const { return resolution_ ? resolution_->scale() : 1.0f; }
   static void frame_thunk(void* self) { static_cast<Session*>(self)->frame(); }
 
  private:
@@ -445,9 +447,12 @@ void run(const app::Options& options, const app::ParsedScript& script, app::Trac
 
 }  // namespace recess::web
 
-// For the page's tests and tools: game time (it stops while the game is paused), and where a
-// named control shows ("x,y" in CSS pixels, or "" when it is not on screen).
+// For the page's tests and tools: game time (it stops while the game is paused), the 3D pass's
+// scale, and where a named control shows ("x,y" in CSS pixels, or "" when it is not on screen).
 extern "C" EMSCRIPTEN_KEEPALIVE double recess_game_time() { return recess::Time::time(); }
+extern "C" EMSCRIPTEN_KEEPALIVE double recess_scene_scale() {
+  return recess::web::the_session ? recess::web::the_session->scene_scale() : 1.0;
+}
 extern "C" EMSCRIPTEN_KEEPALIVE const char* recess_page_position(const char* name) {
   static std::string text;
   text.clear();

@@ -177,9 +177,10 @@ describe('the page', () => {
     const img = decodePng(await page.screenshot(join(shots, 'context_restored.png')));
     const shown = variety(img, 0, 0, img.width, img.height);
     assert.ok(shown.colours >= 24 && shown.busy > 0.1, `blank-looking frame after the restore: ${JSON.stringify(shown)}`);
-    // Text (the font atlas) and controls are back: Play still answers a touch.
+    // Text (the font atlas) and controls are back: Play still answers a touch (and resumes
+    // whichever game earlier tests left in this browser's storage).
     await tapControl(page, 'Play');
-    await waitScene(page, 'SlapScene', 10000);
+    await page.waitFor(() => scenes(page).length > 1, 10000, 'the game Play goes to');
     noErrors(page);
     await page.close();
   });
