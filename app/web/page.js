@@ -156,12 +156,14 @@
     recessWakeLock: function (on) {
       if (!navigator.wakeLock) return;
       wakeWanted = on;
-      if (on && !wakeLock && document.visibilityState === 'visible') {
+      if (on && !wakeLock && !wakeAsked && document.visibilityState === 'visible') {
+        wakeAsked = true;
         navigator.wakeLock.request('screen').then((lock) => {
+          wakeAsked = false;
           wakeLock = lock;
           lock.addEventListener('release', () => { if (wakeLock === lock) wakeLock = null; });
           if (!wakeWanted) releaseWake();
-        }).catch(() => {});
+        }).catch(() => { wakeAsked = false; });
       } else if (!on) {
         releaseWake();
       }
@@ -170,15 +172,15 @@
       if (navigator.vibrate && navigator.userActivation && navigator.userActivation.hasBeenActive) navigator.vibrate(ms);
     },
   };
-  let wakeLock = null, wakeWanted = false;
+  let wakeLock = null, wakeWanted = false, wakeAsked = false;
   function releaseWake() {
     const lock = wakeLock;
     wakeLock = null;
     if (lock) lock.release().catch(() => {});
   }
+  // A hidden page loses its lock; the game asks again when the page shows (page_device.cpp).
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'hidden') releaseWake();
-    else if (wakeWanted) Module.recessWakeLock(true);
   });
 
   showProgress();
