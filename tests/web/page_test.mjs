@@ -187,21 +187,29 @@ describe('the page', () => {
 });
 
 describe('when browser storage fails', () => {
-  for (const [what, script] of [
-    ['no IndexedDB at all', "delete window.indexedDB; Object.defineProperty(window, 'indexedDB', { value: undefined });"],
-    ['IndexedDB forbidden', "Object.defineProperty(window, 'indexedDB', { get() { throw new Error('storage is off'); } });"],
+  for (const [what, script, said] of [
+    ['no IndexedDB at all', "delete window.indexedDB; Object.defineProperty(window, 'indexedDB', { value: undefined });",
+     /progress is not saved/],
+    ['IndexedDB forbidden', "Object.defineProperty(window, 'indexedDB', { get() { throw new Error('storage is off'); } });",
+     /progress is not saved/],
+    // Reading works, writing is refused (a full disk, a quota): said when the first save fails.
+    ['saving refused', "IDBObjectStore.prototype.put = function () { throw new DOMException('full', 'QuotaExceededError'); };",
+     /Progress cannot be saved in this browser/],
   ]) {
     test(`${what}: one console line, a notice on screen, and the game goes on`, async () => {
       const page = await browser.newPage(540, 960);
       await page.send('Page.addScriptToEvaluateOnNewDocument', { source: script });
       await page.goto(server.base + `?${FIXED}&trace=console`);
       await page.waitConsole(/^first frame shown/, 30000);
-      const notice = await page.evaluate("document.getElementById('notice').textContent");
-      assert.match(notice, /progress is not saved/);
-      await page.screenshot(join(shots, `no_storage_${what.replace(/ /g, '_')}.png`));
       await tapControl(page, 'Play');
       await waitScene(page, 'SlapScene', 10000);  // writes progress, which cannot be kept
       await page.waitFor(() => page.trace().some((l) => l.type === 'pref' && l.key === 'LastScene'), 10000, 'progress written');
+      const notice = await page.waitFor(async () => {
+        const text = await page.evaluate("document.getElementById('notice').textContent");
+        return said.test(text) && text;
+      }, 10000, `a notice ${said}`);
+      assert.match(notice, said);
+      await page.screenshot(join(shots, `no_storage_${what.replace(/ /g, '_')}.png`));
       const storage = page.console.filter((c) => /^storage: /.test(c.text));
       assert.equal(storage.length, 1, JSON.stringify(storage));
       assert.equal(storage[0].level, 'warning');
