@@ -5,6 +5,7 @@ add_library(recess_web STATIC
   ${PROJECT_SOURCE_DIR}/app/web/web.cpp
   ${PROJECT_SOURCE_DIR}/app/web/browser_storage.cpp
   ${PROJECT_SOURCE_DIR}/app/web/console_log.cpp
+  ${PROJECT_SOURCE_DIR}/app/web/page_context.cpp
   ${PROJECT_SOURCE_DIR}/app/web/page_device.cpp
   ${PROJECT_SOURCE_DIR}/app/web/stb_glyph_source.cpp
   ${PROJECT_SOURCE_DIR}/app/web/stb_image_write.cpp

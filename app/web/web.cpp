@@ -12,6 +12,7 @@
 #include "app/web/browser_storage.h"
 #include "app/web/canvas_layout.h"
 #include "app/web/dynamic_resolution.h"
+#include "app/web/page_context.h"
 #include "app/web/page_device.h"
 #include "app/web/stb_glyph_source.h"
 #include "app/web/web_audio.h"
@@ -59,22 +60,6 @@ EM_JS(int, recess_js_wants_fullscreen, (), {
   return matchMedia("(pointer: coarse)").matches && !matchMedia("(display-mode: fullscreen)").matches &&
          !matchMedia("(display-mode: standalone)").matches && !!document.documentElement.requestFullscreen;
 });
-// The name of the GPU (or software rasterizer) behind the page's WebGL, which browsers hide
-// behind a generic "WebKit WebGL" unless asked through the debug extension.
-EM_JS(void, recess_js_gl_renderer, (char* out, int size), {
-  const gl = Module.canvas.getContext("webgl2");
-  let name = "";
-  if (gl) {
-    const info = gl.getExtension("WEBGL_debug_renderer_info");
-    name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) || "");
-  }
-  stringToUTF8(name, out, size);
-});
-// Emscripten enables a context's extensions once; a restored context starts with none.
-EM_JS(void, recess_js_context_restored, (int handle), {
-  const c = GL.contexts[handle];
-  if (c) { c.initExtensionsDone = false; GL.initExtensions(c); }
-});
 // For the tap-to-answer figure: when the frame that took a press started and when its pixels
 // were done (the latest such frame).
 EM_JS(void, recess_js_press_answered, (double start_ms, double end_ms), {
@@ -118,8 +103,8 @@ class Session {
   static EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* e, void* self);
   static EM_BOOL on_visibility(int type, const EmscriptenVisibilityChangeEvent* e, void* self);
   static EM_BOOL on_blur(int type, const EmscriptenFocusEvent* e, void* self);
-  static EM_BOOL on_context_lost(int type, const void* reserved, void* self);
-  static EM_BOOL on_context_restored(int type, const void* reserved, void* self);
+  void context_lost();
+  void context_restored();
 
   app::Options options_;
   app::ParsedScript script_;
@@ -130,7 +115,7 @@ class Session {
   std::optional<render::Renderer> renderer_;
   audio::Mixer mixer_;
   WebAudio audio_;
-  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
+  PageContext context_;
   BrowserPointer pointer_;
   CanvasLayout layout_;
   double window_w_ = -1, window_h_ = -1, ratio_ = -1;
@@ -140,7 +125,6 @@ class Session {
   bool shown_ = false;
   bool stopped_ = false;
   bool fullscreen_asked_ = false;
-  bool context_lost_ = false;
   bool software_ = false;
   bool pressed_ = false;  // this frame took a press
   PageDevice device_;
@@ -158,22 +142,10 @@ std::vector<std::string> Session::build_list() {
 }
 
 bool Session::open() {
-  EmscriptenWebGLContextAttributes attrs;
-  emscripten_webgl_init_context_attributes(&attrs);
-  attrs.majorVersion = 2;
-  attrs.minorVersion = 0;
-  attrs.alpha = EM_FALSE;
-  attrs.depth = EM_TRUE;
-  attrs.stencil = EM_FALSE;
-  attrs.antialias = EM_FALSE;
-  attrs.premultipliedAlpha = EM_FALSE;
-  attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
-  context_ = emscripten_webgl_create_context(kCanvas, &attrs);
-  if (context_ <= 0) {
+  if (!context_.create(kCanvas)) {
     log::error("page: no WebGL2 context on the canvas");
     return false;
   }
-  emscripten_webgl_make_context_current(context_);
   if (!make_renderer()) return false;
   hold_level_on_software_rasterizer();
   if (options_.speed <= 1) {
@@ -195,8 +167,7 @@ bool Session::open() {
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, on_key);
   emscripten_set_visibilitychange_callback(this, EM_TRUE, on_visibility);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, on_blur);
-  emscripten_set_webglcontextlost_callback(kCanvas, this, EM_TRUE, on_context_lost);
-  emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_TRUE, on_context_restored);
+  context_.watch([this] { context_lost(); }, [this] { context_restored(); });
 
   place_canvas();
   t0_ms_ = emscripten_get_now();
@@ -223,8 +194,7 @@ bool Session::make_renderer() {
 // there only at "Low" (a 0.75 render scale, no shadows, no edge filter). The page starts at
 // that level and the guess from memory goes no higher; a "render.quality" setting still wins.
 void Session::hold_level_on_software_rasterizer() {
-  char name[256] = {0};
-  recess_js_gl_renderer(name, sizeof name);
+  const std::string name = PageContext::renderer_name();
   software_ = render::is_software_rasterizer(name);
   if (!software_) return;
   const int low = rendering::quality_level_by_name("Low");
@@ -305,33 +275,23 @@ EM_BOOL Session::on_visibility(int, const EmscriptenVisibilityChangeEvent* e, vo
   return EM_FALSE;
 }
 
-// Mobile browsers drop a background tab's context, or any when memory runs low. Until it comes
-// back the game holds still (time and sound) and nothing is drawn; taking the event tells the
-// browser the page will rebuild, so that it restores the context at all.
-EM_BOOL Session::on_context_lost(int, const void*, void* user) {
-  auto* self = static_cast<Session*>(user);
-  self->context_lost_ = true;
-  self->pointer_.release_all();
-  self->client_.loop().set_paused(FrameLoop::kDisplay, true);
+// Until the context is back the game holds still (time and sound) and nothing is drawn.
+void Session::context_lost() {
+  pointer_.release_all();
+  client_.loop().set_paused(FrameLoop::kDisplay, true);
   log::warning("page: the WebGL context was lost; the game waits for it");
-  return EM_TRUE;
 }
 
 // Every mesh, texture, the font atlas, the shaders and the targets are made again; the game
 // goes on where it stood.
-EM_BOOL Session::on_context_restored(int, const void*, void* user) {
-  auto* self = static_cast<Session*>(user);
-  emscripten_webgl_make_context_current(self->context_);
-  recess_js_context_restored(self->context_);
-  if (!self->make_renderer()) {
+void Session::context_restored() {
+  if (!make_renderer()) {
     EM_ASM({ if (Module.onFatal) Module.onFatal("The game's drawing could not be restored.", "", true); });
-    self->stopped_ = true;
-    return EM_TRUE;
+    stopped_ = true;
+    return;
   }
-  self->context_lost_ = false;
-  self->client_.loop().set_paused(FrameLoop::kDisplay, false);
+  client_.loop().set_paused(FrameLoop::kDisplay, false);
   log::info("page: the WebGL context is back; everything it held is rebuilt");
-  return EM_TRUE;
 }
 
 EM_BOOL Session::on_blur(int, const EmscriptenFocusEvent*, void* user) {
@@ -375,7 +335,7 @@ void Session::frame() {
   // On a rasterizer that runs on the CPU the browser would queue frames behind the one being
   // drawn, each holding input that is older still: waiting here for the last frame's pixels (a
   // one-pixel read) lets this frame take the newest input and be the next one shown.
-  if (software_ && !context_lost_) {
+  if (software_ && !context_.lost()) {
     unsigned char pixel[4];
     glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
   }
@@ -389,19 +349,19 @@ void Session::frame() {
   audio_.pump(client_.paused(), clock - last_clock_);
   last_clock_ = clock;
   const render::RenderPlan plan = frame_plan(frame_start);
-  if (!context_lost_) {
+  if (!context_.lost()) {
     renderer_->draw(SceneManager::get().active(), layout_.pixel_width, layout_.pixel_height, plan,
                     Time::delta_time());
   }
   device_.frame(SceneManager::get().active());
-  if (!shown_ && !context_lost_) {
+  if (!shown_ && !context_.lost()) {
     shown_ = true;
     recess_js_first_frame();
   }
   // The browser draws in a process of its own, after this callback returns: a frame being timed
   // waits for its pixels (a one-pixel read), so its time is the whole frame's, drawing included.
   const double cpu_end = emscripten_get_now();
-  if (client_.benchmarking() && !context_lost_) {
+  if (client_.benchmarking() && !context_.lost()) {
     unsigned char pixel[4];
     glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
   }
