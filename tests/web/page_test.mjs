@@ -201,8 +201,10 @@ describe('when browser storage fails', () => {
       await page.send('Page.addScriptToEvaluateOnNewDocument', { source: script });
       await page.goto(server.base + `?${FIXED}&trace=console`);
       await page.waitConsole(/^first frame shown/, 30000);
+      // Play goes on to a game (the first, or the one earlier tests saved where reading
+      // works), which writes progress that cannot be kept.
       await tapControl(page, 'Play');
-      await waitScene(page, 'SlapScene', 10000);  // writes progress, which cannot be kept
+      await page.waitFor(() => scenes(page).length > 1, 10000, 'the game Play goes to');
       await page.waitFor(() => page.trace().some((l) => l.type === 'pref' && l.key === 'LastScene'), 10000, 'progress written');
       const notice = await page.waitFor(async () => {
         const text = await page.evaluate("document.getElementById('notice').textContent");
