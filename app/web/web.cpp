@@ -60,11 +60,6 @@ EM_JS(int, recess_js_wants_fullscreen, (), {
   return matchMedia("(pointer: coarse)").matches && !matchMedia("(display-mode: fullscreen)").matches &&
          !matchMedia("(display-mode: standalone)").matches && !!document.documentElement.requestFullscreen;
 });
-// For the tap-to-answer figure: when the frame that took a press started and when its pixels
-// were done (the latest such frame).
-EM_JS(void, recess_js_press_answered, (double start_ms, double end_ms), {
-  Module.recessPressFrame = { start: start_ms, end: end_ms };
-});
 EM_JS(void, recess_js_finished, (), {
   Module.recessFinished = true;
   console.info("run finished");
@@ -126,7 +121,6 @@ class Session {
   bool stopped_ = false;
   bool fullscreen_asked_ = false;
   bool software_ = false;
-  bool pressed_ = false;  // this frame took a press
   PageDevice device_;
   // The 3D pass's scale by the measured frame time; none in the bots' fast mode, whose frames
   // are spent stepping, not drawing.
@@ -310,9 +304,7 @@ std::optional<Vec2> Session::page_position_of(const std::string& name) const {
 }
 
 void Session::step(double clock) {
-  const InputSnapshot input = pointer_.take();
-  pressed_ = pressed_ || input.pointer_down;
-  Scene* scene = client_.step(clock, input);
+  Scene* scene = client_.step(clock, pointer_.take());
   SceneManager& scenes = SceneManager::get();
   summary_.observe(scenes.loads(), scenes.active_name(), client_.now());
   if (options_.loads > 0 && scenes.loads() - start_loads_ >= options_.loads) stopped_ = true;
@@ -344,7 +336,6 @@ void Session::frame() {
   Screen::set_size(layout_.pixel_width, layout_.pixel_height);
   const double clock = (frame_start - t0_ms_) / 1000.0;
   const int steps = options_.speed > 0 ? options_.speed : 1;
-  pressed_ = false;
   for (int i = 0; i < steps && !stopped_; ++i) step(clock);
   audio_.pump(client_.paused(), clock - last_clock_);
   last_clock_ = clock;
@@ -366,7 +357,6 @@ void Session::frame() {
     glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
   }
   const double end = emscripten_get_now();
-  if (pressed_) recess_js_press_answered(frame_start, end);
   client_.frame_shown((end - t0_ms_) / 1000.0, end - frame_start, cpu_end - frame_start);
   if (client_.quit()) stopped_ = true;
   if (stopped_) finish();
