@@ -1,9 +1,12 @@
 # The game as a page: recess.js + recess.wasm + recess.data (the font), linked for the browser
-# with WebGL2, browser storage and no threads. scripts/web puts them beside index.html.
+# with WebGL2, browser storage and no threads. scripts/web puts them beside index.html under
+# hashed names (app/web/stamp_build.py).
 add_library(recess_web STATIC
   ${PROJECT_SOURCE_DIR}/app/web/web.cpp
   ${PROJECT_SOURCE_DIR}/app/web/browser_storage.cpp
   ${PROJECT_SOURCE_DIR}/app/web/console_log.cpp
+  ${PROJECT_SOURCE_DIR}/app/web/page_context.cpp
+  ${PROJECT_SOURCE_DIR}/app/web/page_device.cpp
   ${PROJECT_SOURCE_DIR}/app/web/stb_glyph_source.cpp
   ${PROJECT_SOURCE_DIR}/app/web/stb_image_write.cpp
   ${PROJECT_SOURCE_DIR}/app/web/web_audio.cpp)

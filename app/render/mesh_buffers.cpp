@@ -57,27 +57,31 @@ void MeshBuffers::init() {
 }
 
 void MeshBuffers::draw(const SlotLists& lists, const std::vector<int>* order) {
-  std::size_t total = 0;
-  for (const auto& l : lists) total += l.size();
-  if (total == 0) return;
+  const int n = order ? static_cast<int>(order->size()) : kMeshSlots;
+  const auto slot = [&](int k) { return static_cast<std::size_t>(order ? (*order)[static_cast<std::size_t>(k)] : k); };
+  // One upload for the whole pass: a partial update of a buffer that earlier draws still read
+  // makes ANGLE (the browser's WebGL) stage it and break the render pass it is in, which on a
+  // CPU rasterizer writes out and reads back the whole target, once per mesh slot.
+  staging_.clear();
+  for (int k = 0; k < n; ++k) {
+    const auto& list = lists[slot(k)];
+    staging_.insert(staging_.end(), list.begin(), list.end());
+  }
+  if (staging_.empty()) return;
   glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * sizeof(Instance)), nullptr,
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging_.size() * sizeof(Instance)), staging_.data(),
                GL_STREAM_DRAW);
   std::size_t offset = 0;
-  const int n = order ? static_cast<int>(order->size()) : kMeshSlots;
   for (int k = 0; k < n; ++k) {
-    const auto i = static_cast<std::size_t>(order ? (*order)[static_cast<std::size_t>(k)] : k);
+    const auto i = slot(k);
     const auto& list = lists[i];
     if (list.empty()) continue;
-    const auto bytes = list.size() * sizeof(Instance);
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes),
-                    list.data());
     const MeshGpu& m = meshes_[i];
     glBindVertexArray(m.vao);
     set_instance_attribs(offset);
     glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_SHORT, nullptr,
                             static_cast<GLsizei>(list.size()));
-    offset += bytes;
+    offset += list.size() * sizeof(Instance);
   }
   glBindVertexArray(0);
 }

@@ -30,6 +30,7 @@ class MeshBuffers {
   };
   std::array<MeshGpu, kMeshSlots> meshes_{};
   GLuint instance_vbo_ = 0;
+  std::vector<Instance> staging_;  // this pass's instances, slot after slot
 };
 
 }  // namespace recess::render

@@ -1,7 +1,7 @@
-// Where the game's canvas sits in the browser window and how many pixels it draws. The game is
-// portrait: on a screen of about its shape (9:16 to 9:21) the canvas fills it, on any other the
-// largest such rectangle is centred with bars beside or above it. The drawing buffer follows the
-// device pixel ratio up to a cap, since on a phone's 3x screen every extra pixel costs frame time.
+// Where the game's canvas sits in the browser window and how many pixels it draws. The canvas
+// fills the whole window at any shape, as the desktop window does: the game lays every scene out
+// for portrait and landscape alike. The drawing buffer follows the device pixel ratio up to a
+// cap, since on a phone's 3x screen every extra pixel costs frame time.
 // Plain arithmetic: no browser interface, so it is tested natively.
 #pragma once
 
@@ -13,9 +13,6 @@ struct CanvasLayout {
   int pixel_width = 1, pixel_height = 1;  // the drawing buffer
 };
 
-// Width over height, the widest and the narrowest the canvas may be.
-constexpr double kWidestAspect = 9.0 / 16.0;
-constexpr double kNarrowestAspect = 9.0 / 21.0;
 // The most drawing pixels for each CSS pixel.
 constexpr double kPixelRatioCap = 2.0;
 

@@ -2,14 +2,19 @@
 // IndexedDB and read back from it, so the game finds the progress and player record of earlier
 // visits. After each file the game durably replaces there, the game calls Module.recessPersist
 // (browser_storage.cpp), which copies the folder to IndexedDB, so a reload or a closed tab keeps
-// what was written. A storage that cannot be used is one console line, and the game goes on with
-// a folder that lasts as long as the page.
+// what was written. A storage that cannot be used (none at all, as in some private windows and
+// embedded views, or one that refuses) is one console line and a notice on screen, and the game
+// goes on with a folder that lasts as long as the page.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   const folder = '/data';
   FS.mkdir(folder);
   Module.recessStorageOk = false;
   Module.recessSyncing = false;
+  const tell = function (console_line, on_screen) {
+    console.warn('storage: ' + console_line);
+    if (Module.notice) Module.notice(on_screen);
+  };
   let again = false, warned = false;
   Module.recessPersist = function () {
     if (!Module.recessStorageOk) return;
@@ -19,21 +24,32 @@ Module.preRun.push(function () {
       Module.recessSyncing = false;
       if (err && !warned) {
         warned = true;
-        console.warn('storage: progress could not be saved in this browser (' + err + '); the game goes on');
+        tell('progress could not be saved in this browser (' + err + '); the game goes on',
+             'Progress cannot be saved in this browser: it lasts until the page is closed.');
       }
       if (again) { again = false; Module.recessPersist(); }
     });
   };
+  // Reading the property may itself throw where storage is forbidden.
+  let database = null;
+  try { database = window.indexedDB; } catch (e) { database = null; }
+  if (!database) {
+    tell('this browser has no IndexedDB; progress lasts only while the page is open',
+         'This browser keeps no saved games: you can play, but progress is not saved.');
+    return;
+  }
   try {
     FS.mount(IDBFS, {}, folder);
   } catch (e) {
-    console.warn('storage: browser storage is not available (' + e + '); progress lasts only while the page is open');
+    tell('browser storage is not available (' + e + '); progress lasts only while the page is open',
+         'This browser keeps no saved games: you can play, but progress is not saved.');
     return;
   }
   addRunDependency('recess-storage');
   FS.syncfs(true, function (err) {
     if (err) {
-      console.warn('storage: saved progress could not be read (' + err + '); the game starts afresh');
+      tell('saved progress could not be read (' + err + '); the game starts afresh',
+           'Saved progress could not be read: the game starts afresh, and is not saved.');
     } else {
       Module.recessStorageOk = true;
     }

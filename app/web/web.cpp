@@ -1,5 +1,5 @@
-// The browser driver: canvas layout, WebGL2 context, page events, the animation-frame loop,
-// visibility pause, first-frame report; see web.h.
+// The browser driver: canvas layout, WebGL2 context (and its loss), page events, the
+// animation-frame loop, visibility pause, dynamic resolution, first-frame report; see web.h.
 #include "app/web/web.h"
 
 #include "app/audio/mixer.h"
@@ -11,6 +11,9 @@
 #include "app/web/browser_pointer.h"
 #include "app/web/browser_storage.h"
 #include "app/web/canvas_layout.h"
+#include "app/web/dynamic_resolution.h"
+#include "app/web/page_context.h"
+#include "app/web/page_device.h"
 #include "app/web/stb_glyph_source.h"
 #include "app/web/web_audio.h"
 
@@ -57,17 +60,6 @@ EM_JS(int, recess_js_wants_fullscreen, (), {
   return matchMedia("(pointer: coarse)").matches && !matchMedia("(display-mode: fullscreen)").matches &&
          !matchMedia("(display-mode: standalone)").matches && !!document.documentElement.requestFullscreen;
 });
-// The name of the GPU (or software rasterizer) behind the page's WebGL, which browsers hide
-// behind a generic "WebKit WebGL" unless asked through the debug extension.
-EM_JS(void, recess_js_gl_renderer, (char* out, int size), {
-  const gl = Module.canvas.getContext("webgl2");
-  let name = "";
-  if (gl) {
-    const info = gl.getExtension("WEBGL_debug_renderer_info");
-    name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) || "");
-  }
-  stringToUTF8(name, out, size);
-});
 EM_JS(void, recess_js_finished, (), {
   Module.recessFinished = true;
   console.info("run finished");
@@ -77,13 +69,14 @@ EM_JS(void, recess_js_finished, (), {
 class Session {
  public:
   Session(const app::Options& o, const app::ParsedScript& script, app::TraceWriter* trace)
-      : options_(with_speed(o)), script_(script), trace_(trace), client_(options_, script_, trace_), summary_(build_list()),
-        renderer_([](int size) { return open_stb_glyph_source(kFontFile, size); }) {}
+      : options_(with_speed(o)), script_(script), trace_(trace), client_(options_, script_, trace_), summary_(build_list()) {}
 
   bool open();
   void frame();
   // Where a named object or control shows, in CSS pixels from the page's top-left corner.
   std::optional<Vec2> page_position_of(const std::string& name) const;
+  // The scale the 3D pass is drawn at now (1 where no dynamic resolution runs).
+  float scene_scale() const { return resolution_ ? resolution_->scale() : 1.0f; }
   static void frame_thunk(void* self) { static_cast<Session*>(self)->frame(); }
 
  private:
@@ -93,7 +86,9 @@ class Session {
     if (o.speed > 0) o.fixed_step = true;
     return o;
   }
+  bool make_renderer();
   void hold_level_on_software_rasterizer();
+  render::RenderPlan frame_plan(double frame_start);
   void place_canvas();
   void step(double clock);
   void finish();
@@ -103,16 +98,19 @@ class Session {
   static EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* e, void* self);
   static EM_BOOL on_visibility(int type, const EmscriptenVisibilityChangeEvent* e, void* self);
   static EM_BOOL on_blur(int type, const EmscriptenFocusEvent* e, void* self);
+  void context_lost();
+  void context_restored();
 
   app::Options options_;
   app::ParsedScript script_;
   app::TraceWriter* trace_;
   app::GameClient client_;
   app::RingSummary summary_;
-  render::Renderer renderer_;
+  // Remade whole when a lost context comes back: every GL name it held is gone.
+  std::optional<render::Renderer> renderer_;
   audio::Mixer mixer_;
   WebAudio audio_;
-  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
+  PageContext context_;
   BrowserPointer pointer_;
   CanvasLayout layout_;
   double window_w_ = -1, window_h_ = -1, ratio_ = -1;
@@ -122,6 +120,12 @@ class Session {
   bool shown_ = false;
   bool stopped_ = false;
   bool fullscreen_asked_ = false;
+  bool software_ = false;
+  PageDevice device_;
+  // The 3D pass's scale by the measured frame time; none in the bots' fast mode, whose frames
+  // are spent stepping, not drawing.
+  std::optional<DynamicResolution> resolution_;
+  double last_frame_start_ = 0;
 };
 
 std::vector<std::string> Session::build_list() {
@@ -132,27 +136,17 @@ std::vector<std::string> Session::build_list() {
 }
 
 bool Session::open() {
-  EmscriptenWebGLContextAttributes attrs;
-  emscripten_webgl_init_context_attributes(&attrs);
-  attrs.majorVersion = 2;
-  attrs.minorVersion = 0;
-  attrs.alpha = EM_FALSE;
-  attrs.depth = EM_TRUE;
-  attrs.stencil = EM_FALSE;
-  attrs.antialias = EM_FALSE;
-  attrs.premultipliedAlpha = EM_FALSE;
-  attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
-  context_ = emscripten_webgl_create_context(kCanvas, &attrs);
-  if (context_ <= 0) {
+  if (!context_.create(kCanvas)) {
     log::error("page: no WebGL2 context on the canvas");
     return false;
   }
-  emscripten_webgl_make_context_current(context_);
-  if (!renderer_.init()) {
-    log::error("page: the shaders do not build on this browser's WebGL2");
-    return false;
-  }
+  if (!make_renderer()) return false;
   hold_level_on_software_rasterizer();
+  if (options_.speed <= 1) {
+    // Between half and full size, so that a frame keeps to 50 per second: the world goes soft
+    // before it goes jerky; the interface stays sharp.
+    resolution_.emplace(20.0, 0.5f, 1.0f, client_.render_plan().render_scale);
+  }
   audio_.open(mixer_);
   client_.start();
 
@@ -167,6 +161,7 @@ bool Session::open() {
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, on_key);
   emscripten_set_visibilitychange_callback(this, EM_TRUE, on_visibility);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, on_blur);
+  context_.watch([this] { context_lost(); }, [this] { context_restored(); });
 
   place_canvas();
   t0_ms_ = emscripten_get_now();
@@ -178,14 +173,24 @@ bool Session::open() {
   return true;
 }
 
+bool Session::make_renderer() {
+  renderer_.reset();
+  renderer_.emplace([](int size) { return open_stb_glyph_source(kFontFile, size); });
+  if (!renderer_->init()) {
+    log::error("page: the shaders do not build on this browser's WebGL2");
+    return false;
+  }
+  return true;
+}
+
 // A browser without GPU acceleration draws WebGL on the CPU (SwiftShader), in its GPU process
 // and on fewer threads than Mesa's rasterizer gets on the desktop: the race keeps a smooth frame
 // there only at "Low" (a 0.75 render scale, no shadows, no edge filter). The page starts at
 // that level and the guess from memory goes no higher; a "render.quality" setting still wins.
 void Session::hold_level_on_software_rasterizer() {
-  char name[256] = {0};
-  recess_js_gl_renderer(name, sizeof name);
-  if (!render::is_software_rasterizer(name)) return;
+  const std::string name = PageContext::renderer_name();
+  software_ = render::is_software_rasterizer(name);
+  if (!software_) return;
   const int low = rendering::quality_level_by_name("Low");
   rendering::set_guessed_level_ceiling(low);
   rendering::set_quality_level(low);
@@ -256,11 +261,31 @@ EM_BOOL Session::on_visibility(int, const EmscriptenVisibilityChangeEvent* e, vo
   auto* self = static_cast<Session*>(user);
   // As focus loss in the window: only this reason is ours, a pause panel or an ad stays.
   self->client_.loop().set_paused(FrameLoop::kFocus, e->hidden);
+  self->device_.set_hidden(e->hidden);
   if (e->hidden) {
     self->pointer_.release_all();
     persist_data_folder();
   }
   return EM_FALSE;
+}
+
+// Until the context is back the game holds still (time and sound) and nothing is drawn.
+void Session::context_lost() {
+  pointer_.release_all();
+  client_.loop().set_paused(FrameLoop::kDisplay, true);
+  log::warning("page: the WebGL context was lost; the game waits for it");
+}
+
+// Every mesh, texture, the font atlas, the shaders and the targets are made again; the game
+// goes on where it stood.
+void Session::context_restored() {
+  if (!make_renderer()) {
+    EM_ASM({ if (Module.onFatal) Module.onFatal("The game's drawing could not be restored.", "", true); });
+    stopped_ = true;
+    return;
+  }
+  client_.loop().set_paused(FrameLoop::kDisplay, false);
+  log::info("page: the WebGL context is back; everything it held is rebuilt");
 }
 
 EM_BOOL Session::on_blur(int, const EmscriptenFocusEvent*, void* user) {
@@ -287,8 +312,25 @@ void Session::step(double clock) {
   mixer_.sync(scene);
 }
 
+render::RenderPlan Session::frame_plan(double frame_start) {
+  render::RenderPlan plan = client_.render_plan();
+  if (resolution_) {
+    if (!client_.paused()) resolution_->frame(frame_start - last_frame_start_);
+    plan.render_scale = resolution_->scale();
+  }
+  last_frame_start_ = frame_start;
+  return plan;
+}
+
 void Session::frame() {
   if (stopped_) return;
+  // On a rasterizer that runs on the CPU the browser would queue frames behind the one being
+  // drawn, each holding input that is older still: waiting here for the last frame's pixels (a
+  // one-pixel read) lets this frame take the newest input and be the next one shown.
+  if (software_ && !context_.lost()) {
+    unsigned char pixel[4];
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+  }
   const double frame_start = emscripten_get_now();
   place_canvas();
   Screen::set_size(layout_.pixel_width, layout_.pixel_height);
@@ -297,16 +339,20 @@ void Session::frame() {
   for (int i = 0; i < steps && !stopped_; ++i) step(clock);
   audio_.pump(client_.paused(), clock - last_clock_);
   last_clock_ = clock;
-  renderer_.draw(SceneManager::get().active(), layout_.pixel_width, layout_.pixel_height, client_.render_plan(),
-                 Time::delta_time());
-  if (!shown_) {
+  const render::RenderPlan plan = frame_plan(frame_start);
+  if (!context_.lost()) {
+    renderer_->draw(SceneManager::get().active(), layout_.pixel_width, layout_.pixel_height, plan,
+                    Time::delta_time());
+  }
+  device_.frame(SceneManager::get().active());
+  if (!shown_ && !context_.lost()) {
     shown_ = true;
     recess_js_first_frame();
   }
   // The browser draws in a process of its own, after this callback returns: a frame being timed
   // waits for its pixels (a one-pixel read), so its time is the whole frame's, drawing included.
   const double cpu_end = emscripten_get_now();
-  if (client_.benchmarking()) {
+  if (client_.benchmarking() && !context_.lost()) {
     unsigned char pixel[4];
     glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
   }
@@ -351,9 +397,12 @@ void run(const app::Options& options, const app::ParsedScript& script, app::Trac
 
 }  // namespace recess::web
 
-// For the page's tests and tools: game time (it stops while the game is paused), and where a
-// named control shows ("x,y" in CSS pixels, or "" when it is not on screen).
+// For the page's tests and tools: game time (it stops while the game is paused), the 3D pass's
+// scale, and where a named control shows ("x,y" in CSS pixels, or "" when it is not on screen).
 extern "C" EMSCRIPTEN_KEEPALIVE double recess_game_time() { return recess::Time::time(); }
+extern "C" EMSCRIPTEN_KEEPALIVE double recess_scene_scale() {
+  return recess::web::the_session ? recess::web::the_session->scene_scale() : 1.0;
+}
 extern "C" EMSCRIPTEN_KEEPALIVE const char* recess_page_position(const char* name) {
   static std::string text;
   text.clear();

@@ -28,7 +28,8 @@ namespace recess {
 
 class FrameLoop {
  public:
-  enum PauseReason : std::uint32_t { kFocus = 1, kAd = 2, kPanel = 4 };
+  // kDisplay: the platform lost what it draws on (a browser dropped the page's WebGL context).
+  enum PauseReason : std::uint32_t { kFocus = 1, kAd = 2, kPanel = 4, kDisplay = 8 };
 
   // `now` is the driver's clock in seconds (frame / fps headless, a monotonic clock on the
   // desktop); game time follows it, less the time spent paused.

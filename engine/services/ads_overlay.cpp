@@ -38,12 +38,16 @@ AdOverlay& AdOverlay::open(Scene& s, bool rewarded, std::function<void()> on_clo
   AdOverlay& overlay = root.add_component<AdOverlay>();
   overlay.rewarded_ = rewarded;
 
+  // The whole screen at any shape, as an ad service's own full-screen ad covers it.
   GameObject& panel = rect(s, root, "Advertisement", {0, 0}, {kReferenceWidth, kReferenceHeight});
+  panel.get_component<UIRect>()->stretch = true;
   panel.add_component<Image>().color = {0.08f, 0.08f, 0.1f, 1};
   label(s, panel, "AdTitle", "Advertisement", {0, 300}, {1000, 200}, 110);
   overlay.countdown_ = Ref<Text>(&label(s, panel, "AdCountdown", "", {0, 0}, {1000, 160}, 64));
 
-  GameObject& close = rect(s, panel, "AdClose", {400, 820}, {200, 160});
+  // Pinned to the top right corner, wherever that is on this screen.
+  GameObject& close = rect(s, panel, "AdClose", {-140, -100}, {200, 160});
+  close.get_component<UIRect>()->anchor = {1, 1};
   Image& back = close.add_component<Image>();
   back.sprite = "rounded";
   back.color = {0.3f, 0.3f, 0.34f, 1};

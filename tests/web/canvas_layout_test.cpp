@@ -1,5 +1,5 @@
-// The page's canvas: portrait shapes fill the window, others are letterboxed around the largest
-// portrait rectangle, and the drawing buffer follows the pixel ratio up to its cap.
+// The page's canvas: every shape fills the window, and the drawing buffer follows the pixel ratio
+// up to its cap.
 #include "app/web/canvas_layout.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 namespace recess::web {
 namespace {
 
-TEST(CanvasLayout, FillsPortraitWindowsAndLetterboxesTheRest) {
+TEST(CanvasLayout, FillsTheWindowAtAnyShape) {
   struct Case {
     const char* what;
     double w, h, ratio;
@@ -17,9 +17,10 @@ TEST(CanvasLayout, FillsPortraitWindowsAndLetterboxesTheRest) {
   const Case cases[] = {
       {"exact 9:16", 540, 960, 1, 0, 0, 540, 960, 540, 960},
       {"tall phone 9:19.5 fills", 390, 844, 3, 0, 0, 390, 844, 780, 1688},
-      {"desktop landscape: bars left and right", 1920, 1080, 1, 656, 0, 607, 1080, 607, 1080},
-      {"square tablet", 800, 800, 2, 175, 0, 450, 800, 900, 1600},
-      {"taller than 9:21: bars above and below", 300, 1000, 1, 0, 150, 300, 700, 300, 700},
+      {"landscape phone", 844, 390, 3, 0, 0, 844, 390, 1688, 780},
+      {"desktop landscape", 1920, 1080, 1, 0, 0, 1920, 1080, 1920, 1080},
+      {"square tablet", 800, 800, 2, 0, 0, 800, 800, 1600, 1600},
+      {"fractional window size is floored", 540.6, 960.4, 1, 0, 0, 540, 960, 540, 960},
       {"pixel ratio under the cap is kept", 540, 960, 1.5, 0, 0, 540, 960, 810, 1440},
       {"zero or odd ratio counts as 1", 540, 960, 0, 0, 0, 540, 960, 540, 960},
       {"an empty window still gives a pixel", 0, 0, 1, 0, 0, 1, 1, 1, 1},

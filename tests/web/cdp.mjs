@@ -31,12 +31,12 @@ export async function launchBrowser(extraFlags = []) {
   proc.stderr.resume();
   return {
     port,
-    async newPage(width = 540, height = 960) {
+    async newPage(width = 540, height = 960, pixelRatio = 1) {
       const res = await fetch(`http://127.0.0.1:${port}/json/new?about:blank`, { method: 'PUT' });
       const target = await res.json();
       const page = new Page(target, port);
       await page.connect();
-      await page.setViewport(width, height);
+      await page.setViewport(width, height, pixelRatio);
       // The page in front and focused, as the one a person is looking at.
       await page.send('Page.bringToFront');
       await page.send('Emulation.setFocusEmulationEnabled', { enabled: true });
@@ -105,10 +105,10 @@ export class Page {
     return new Promise((resolve, reject) => this.pending.set(id, { resolve, reject }));
   }
 
-  async setViewport(width, height) {
+  async setViewport(width, height, deviceScaleFactor = 1) {
     this.width = width;
     this.height = height;
-    await this.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: false });
+    await this.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor, mobile: false });
   }
 
   // Navigates and waits for the load event.
@@ -118,10 +118,17 @@ export class Page {
     await loaded;
   }
 
-  async reload() {
+  // A reload past every cache (the default), or an ordinary one, as a person's.
+  async reload({ ignoreCache = true } = {}) {
     const loaded = this.waitEvent('Page.loadEventFired', 30000);
-    await this.send('Page.reload', { ignoreCache: true });
+    await this.send('Page.reload', { ignoreCache });
     await loaded;
+  }
+
+  // Waits for the page to run `n` more animation frames.
+  frames(n) {
+    return this.evaluate(`new Promise((done) => { let left = ${n};
+      const next = () => (--left <= 0 ? done(true) : requestAnimationFrame(next)); requestAnimationFrame(next); })`);
   }
 
   waitEvent(method, timeout) {

@@ -26,8 +26,8 @@ after(async () => {
 });
 
 // Opens the page and waits for its first frame; every test ends with a console free of errors.
-async function open(query, width = 540, height = 960) {
-  const page = await browser.newPage(width, height);
+async function open(query, width = 540, height = 960, ratio = 1) {
+  const page = await browser.newPage(width, height, ratio);
   await page.goto(server.base + '?' + query);
   await page.waitConsole(/^first frame shown \d+ ms/, 30000);
   return page;
@@ -46,23 +46,23 @@ async function tapControl(page, name) {
 }
 
 describe('the page', () => {
-  test('the first frame of Splash shows the opening screen, portrait and letterboxed landscape', async () => {
-    for (const [w, h, name] of [[540, 960, 'portrait'], [1280, 720, 'landscape']]) {
-      const page = await open(`${FIXED}&trace=console`, w, h);
+  test('Splash fills the window at every shape: phone portrait and landscape, desktop', async () => {
+    for (const [w, h, ratio, name] of [[390, 844, 3, 'phone'], [844, 390, 3, 'phone_landscape'], [1280, 720, 1, 'desktop']]) {
+      const page = await open(`${FIXED}&trace=console`, w, h, ratio);
       await waitScene(page, 'Splash', 5000);
-      await new Promise((r) => setTimeout(r, 1500));
+      // The opening screen's tweens have run their first second.
+      await page.waitFor(async () => (await page.gameTime()) > 1.5, 20000, 'a second and a half of game time');
       const img = decodePng(await page.screenshot(join(shots, `splash_${name}.png`)));
       const canvas = await page.evaluate(
-        '(() => { const r = Module.canvas.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()');
-      const [x, y, cw, ch] = canvas.map(Math.round);
-      assert.ok(Math.abs(cw / ch - 9 / 16) < 0.01, `canvas is portrait 9:16, got ${cw} x ${ch}`);
-      assert.equal(ch, h, 'the canvas is as tall as the window');
-      const shown = variety(img, x, y, cw, ch);
-      assert.ok(shown.colours >= 24 && shown.busy > 0.1, `blank-looking frame: ${JSON.stringify(shown)}`);
-      if (w > h) {
-        const bar = variety(img, 0, 0, x - 1, h);
-        assert.ok(bar.colours <= 2, 'the bars beside the canvas are plain');
+        '(() => { const r = Module.canvas.getBoundingClientRect(); return [r.left, r.top, r.width, r.height, Module.canvas.width, Module.canvas.height]; })()');
+      assert.deepEqual(canvas.map(Math.round), [0, 0, w, h, w * Math.min(ratio, 2), h * Math.min(ratio, 2)],
+                       'the canvas covers the window, drawn at the pixel ratio up to 2');
+      // Each quarter of the window shows the game, not a bar.
+      for (const [qx, qy] of [[0, 0], [1, 0], [0, 1], [1, 1]]) {
+        const q = variety(img, qx * img.width / 2, qy * img.height / 2, img.width / 2, img.height / 2);
+        assert.ok(q.colours >= 12, `${name}: a plain quarter ${qx},${qy}: ${JSON.stringify(q)}`);
       }
+      assert.ok(await page.positionOf('Play'), `${name}: Play is on screen`);
       // The test browser draws WebGL with SwiftShader: the page keeps to the level that stays smooth.
       assert.ok(page.console.some((c) => /^page: WebGL is drawn on the CPU \(.*SwiftShader.*\): the quality level is Low/.test(c.text)),
                 'the page names the CPU rasterizer and keeps to "Low"');
@@ -142,7 +142,7 @@ describe('the page', () => {
 
   test('a hidden page stops game time, and it runs on when shown again', async () => {
     const page = await open(`${FIXED}&trace=console`);
-    await new Promise((r) => setTimeout(r, 500));
+    await page.waitFor(async () => (await page.gameTime()) > 0.2, 10000, 'game time running');
     const setHidden = (hidden) => page.evaluate(`(() => {
       Object.defineProperty(document, 'hidden', { configurable: true, get: () => ${hidden} });
       Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => '${hidden ? 'hidden' : 'visible'}' });
@@ -150,50 +150,270 @@ describe('the page', () => {
     })()`);
     await setHidden(true);
     const t0 = await page.gameTime();
-    await new Promise((r) => setTimeout(r, 1000));
+    await page.frames(30);
     const t1 = await page.gameTime();
     assert.ok(t1 - t0 < 0.05, `game time went on while hidden: ${t0} -> ${t1}`);
     await setHidden(false);
-    await new Promise((r) => setTimeout(r, 1000));
-    const t2 = await page.gameTime();
-    assert.ok(t2 - t1 > 0.5, `game time stood still after the page came back: ${t1} -> ${t2}`);
+    await page.waitFor(async () => (await page.gameTime()) > t1 + 0.5, 20000, 'game time going on after the page came back');
+    noErrors(page);
+    await page.close();
+  });
+
+  test('a lost WebGL context holds the game still, and the restored one draws where it was', async () => {
+    const page = await open(`${FIXED}&trace=console`);
+    await waitScene(page, 'Splash', 5000);
+    await page.waitFor(async () => (await page.gameTime()) > 0.5, 10000, 'game time running');
+    // The extension object outlives the loss: keep it on the page to restore with.
+    await page.evaluate("window.loser = Module.canvas.getContext('webgl2').getExtension('WEBGL_lose_context')");
+    await page.evaluate('loser.loseContext()');
+    await page.waitConsole(/^page: the WebGL context was lost/, 5000);
+    const t0 = await page.gameTime();
+    await page.frames(20);
+    assert.ok((await page.gameTime()) - t0 < 0.05, 'game time stood still without a context');
+    await page.evaluate('loser.restoreContext()');
+    await page.waitConsole(/^page: the WebGL context is back/, 10000);
+    await page.waitFor(async () => (await page.gameTime()) > t0 + 0.5, 20000, 'game time going on after the restore');
+    await page.frames(5);
+    const img = decodePng(await page.screenshot(join(shots, 'context_restored.png')));
+    const shown = variety(img, 0, 0, img.width, img.height);
+    assert.ok(shown.colours >= 24 && shown.busy > 0.1, `blank-looking frame after the restore: ${JSON.stringify(shown)}`);
+    // Text (the font atlas) and controls are back: Play still answers a touch (and resumes
+    // whichever game earlier tests left in this browser's storage).
+    await tapControl(page, 'Play');
+    await page.waitFor(() => scenes(page).length > 1, 10000, 'the game Play goes to');
     noErrors(page);
     await page.close();
   });
 });
 
 describe('when browser storage fails', () => {
-  test('one console line says so and the game goes on', async () => {
-    const page = await browser.newPage(540, 960);
-    await page.send('Page.addScriptToEvaluateOnNewDocument', {
-      source: "Object.defineProperty(window, 'indexedDB', { get() { throw new Error('storage is off'); } });",
+  for (const [what, script, said] of [
+    ['no IndexedDB at all', "delete window.indexedDB; Object.defineProperty(window, 'indexedDB', { value: undefined });",
+     /progress is not saved/],
+    ['IndexedDB forbidden', "Object.defineProperty(window, 'indexedDB', { get() { throw new Error('storage is off'); } });",
+     /progress is not saved/],
+    // Reading works, writing is refused (a full disk, a quota): said when the first save fails.
+    ['saving refused', "IDBObjectStore.prototype.put = function () { throw new DOMException('full', 'QuotaExceededError'); };",
+     /Progress cannot be saved in this browser/],
+  ]) {
+    test(`${what}: one console line, a notice on screen, and the game goes on`, async () => {
+      const page = await browser.newPage(540, 960);
+      await page.send('Page.addScriptToEvaluateOnNewDocument', { source: script });
+      await page.goto(server.base + `?${FIXED}&trace=console`);
+      await page.waitConsole(/^first frame shown/, 30000);
+      // Play goes on to a game (the first, or the one earlier tests saved where reading
+      // works), which writes progress that cannot be kept.
+      await tapControl(page, 'Play');
+      await page.waitFor(() => scenes(page).length > 1, 10000, 'the game Play goes to');
+      await page.waitFor(() => page.trace().some((l) => l.type === 'pref' && l.key === 'LastScene'), 10000, 'progress written');
+      const notice = await page.waitFor(async () => {
+        const text = await page.evaluate("document.getElementById('notice').textContent");
+        return said.test(text) && text;
+      }, 10000, `a notice ${said}`);
+      assert.match(notice, said);
+      await page.screenshot(join(shots, `no_storage_${what.replace(/ /g, '_')}.png`));
+      const storage = page.console.filter((c) => /^storage: /.test(c.text));
+      assert.equal(storage.length, 1, JSON.stringify(storage));
+      assert.equal(storage[0].level, 'warning');
+      noErrors(page);
+      await page.close();
     });
-    await page.goto(server.base + `?${FIXED}&trace=console`);
-    await page.waitConsole(/^first frame shown/, 30000);
-    await tapControl(page, 'Play');
-    await waitScene(page, 'SlapScene', 10000);  // writes progress, which cannot be kept
-    await new Promise((r) => setTimeout(r, 500));
-    const storage = page.console.filter((c) => /^storage: /.test(c.text));
-    assert.equal(storage.length, 1, JSON.stringify(storage));
-    assert.equal(storage[0].level, 'warning');
-    noErrors(page);
-    await page.close();
-  });
+  }
 });
 
-describe('without WebGL2', () => {
-  test('the page says so instead of showing a black canvas', async () => {
+describe('the reasons the game cannot start, on screen', () => {
+  const shown = async (page) => {
+    await page.waitFor(() => page.evaluate("document.getElementById('message').classList.contains('shown')"), 30000, 'a message');
+    return page.evaluate("document.getElementById('message').textContent");
+  };
+  for (const [what, query, script, expected] of [
+    ['a bad query value', 'seed=abc', '', /could not start: "seed" must be a whole number/],
+    ['an unknown scene', 'scene=Nope', '', /could not start: .*no scene named 'Nope'/],
+    ['a trace to a file', 'trace=out.txt', '', /takes only "trace=console"/],
+    ['no WebAssembly', '', 'delete window.WebAssembly;', /needs WebAssembly/],
+  ]) {
+    test(what, async () => {
+      const page = await browser.newPage(390, 844);
+      if (script) await page.send('Page.addScriptToEvaluateOnNewDocument', { source: script });
+      await page.goto(server.base + '?' + query);
+      assert.match(await shown(page), expected);
+      await page.screenshot(join(shots, `reason_${what.replace(/ /g, '_')}.png`));
+      await page.close();
+    });
+  }
+
+  test('no WebGL2: said as such, not as missing WebAssembly', async () => {
     const plain = await launchBrowser(['--disable-webgl', '--disable-3d-apis']);
     try {
       const page = await plain.newPage(540, 960);
       await page.goto(server.base);
-      const text = await page.evaluate("document.getElementById('message').textContent");
-      assert.match(text, /needs WebGL2/);
+      assert.match(await shown(page), /needs WebGL2/);
       assert.equal(await page.evaluate("getComputedStyle(document.getElementById('message')).display"), 'flex');
       await page.screenshot(join(shots, 'no_webgl2.png'));
       await page.close();
     } finally {
       await plain.close();
     }
+  });
+
+  test('a value the page does not take is noted on screen, and the game starts', async () => {
+    const page = await open(`${FIXED}&autoplay=yes&colour=red&trace=console`);
+    const notice = await page.evaluate("document.getElementById('notice').textContent");
+    assert.match(notice, /"autoplay=yes" is not understood/);
+    assert.match(notice, /"colour", which the game does not know/);
+    await page.screenshot(join(shots, 'notice.png'));
+    await page.close();
+  });
+});
+
+describe('the download', () => {
+  // A browser of its own with no cache and no service worker: every test downloads anew.
+  let fresh;
+  before(async () => { fresh = await launchBrowser(); });
+  after(async () => { await fresh?.close(); });
+  async function freshPage() {
+    const page = await fresh.newPage(390, 844);
+    await page.send('Network.enable');
+    await page.send('Network.setCacheDisabled', { cacheDisabled: true });
+    await page.send('Network.setBypassServiceWorker', { bypass: true });
+    return page;
+  }
+
+  test('a slow download shows its progress in bytes of the game', async () => {
+    const page = await freshPage();
+    // About 3 seconds for the page's 0.8 MB.
+    await page.send('Network.emulateNetworkConditions',
+      { offline: false, latency: 40, downloadThroughput: 300 * 1024, uploadThroughput: 100 * 1024 });
+    await page.goto(server.base + `?${FIXED}`);
+    const seen = new Set();
+    await page.waitFor(async () => {
+      const text = await page.evaluate("document.getElementById('loading')?.textContent || 'gone'");
+      const m = /Loading… (\d+)%/.exec(text);
+      if (m) seen.add(Number(m[1]));
+      return text === 'gone';
+    }, 60000, 'the first frame');
+    const between = [...seen].filter((p) => p > 0 && p < 100);
+    assert.ok(between.length >= 2, `progress between 0 and 100%: ${[...seen].join(', ')}`);
+    await page.close();
+  });
+
+  test('a failed download says so, and its retry starts the game', async () => {
+    const page = await freshPage();
+    await page.send('Fetch.enable', { patterns: [{ urlPattern: '*recess.*.wasm' }] });
+    let failing = true;
+    page.listeners.push((m) => {
+      if (m.method !== 'Fetch.requestPaused') return;
+      const id = m.params.requestId;
+      if (failing) page.send('Fetch.failRequest', { requestId: id, errorReason: 'ConnectionReset' });
+      else page.send('Fetch.continueRequest', { requestId: id });
+    });
+    await page.goto(server.base + `?${FIXED}&trace=console`);
+    await page.waitFor(() => page.evaluate("document.getElementById('retry').classList.contains('shown')"), 30000, 'the retry control');
+    const text = await page.evaluate("document.getElementById('message').textContent");
+    assert.match(text, /could not be downloaded/);
+    assert.match(text, /recess\.[0-9a-f]+\.wasm/);
+    await page.screenshot(join(shots, 'download_failed.png'));
+    failing = false;
+    const r = await page.evaluate("(() => { const r = document.getElementById('retry').getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()");
+    const loaded = page.waitEvent('Page.loadEventFired', 30000);
+    await page.tap(r[0], r[1]);
+    await loaded;
+    await page.waitConsole(/^first frame shown/, 30000);
+    await waitScene(page, 'Splash', 10000);
+    await page.close();
+  });
+});
+
+describe('offline and installed', () => {
+  test('after one visit the game starts with no network and plays', async () => {
+    // A server of its own, stopped for the second visit: nothing can come from the network.
+    const own = await serve(join(root, 'build/web'));
+    const page = await browser.newPage(390, 844);
+    try {
+      await page.goto(own.base + `?${FIXED}&trace=console`);
+      await page.waitConsole(/^first frame shown/, 30000);
+      await page.waitFor(() => page.evaluate(`navigator.serviceWorker.ready.then(async () => {
+        const names = await caches.keys();
+        const cache = names.length ? await caches.open(names[0]) : null;
+        return !!cache && (await cache.keys()).some((r) => /recess\.[0-9a-f]+\.wasm$/.test(r.url));
+      })`), 30000, 'the offline copy');
+      own.close();
+      await page.send('Network.enable');
+      await page.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+      page.console.length = 0;
+      await page.reload({ ignoreCache: false });
+      await page.waitConsole(/^first frame shown/, 30000);
+      await waitScene(page, 'Splash', 10000);
+      await page.screenshot(join(shots, 'offline_splash.png'));
+      await tapControl(page, 'Play');
+      await waitScene(page, 'SlapScene', 10000);
+      noErrors(page);
+    } finally {
+      own.close();
+      await page.close();
+    }
+  });
+
+  test('Chromium finds the page installable', async () => {
+    const page = await open(`${FIXED}`);
+    await page.evaluate('navigator.serviceWorker.ready.then(() => true)');
+    const { installabilityErrors } = await page.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, []);
+    const manifest = await page.send('Page.getAppManifest');
+    assert.deepEqual(manifest.errors, []);
+    await page.close();
+  });
+
+  test('the server sends validators, and caches the hashed files for good', async () => {
+    const index = await fetch(server.base);
+    assert.equal(index.status, 200);
+    const etag = index.headers.get('etag');
+    assert.ok(etag && index.headers.get('last-modified'), 'validators on the page');
+    assert.equal(index.headers.get('cache-control'), 'no-cache');
+    const html = await index.text();
+    const again = await fetch(server.base, { headers: { 'If-None-Match': etag } });
+    assert.equal(again.status, 304);
+    const since = await fetch(server.base, { headers: { 'If-Modified-Since': index.headers.get('last-modified') } });
+    assert.equal(since.status, 304);
+    const wasm = /"name":"(recess\.[0-9a-f]+\.wasm)"/.exec(html)[1];
+    const game = await fetch(server.base + wasm);
+    assert.equal(game.status, 200);
+    assert.match(game.headers.get('cache-control'), /max-age=31536000, immutable/);
+    await game.arrayBuffer();
+    for (const name of ['sw.js', 'page.js']) {
+      const r = await fetch(server.base + name);
+      assert.equal(r.headers.get('cache-control'), 'no-cache', name);
+      await r.arrayBuffer();
+    }
+  });
+});
+
+describe('the phone beside the picture', () => {
+  test('vibration on a shot, the screen kept on while a game is played and let go on the results', async () => {
+    const page = await browser.newPage(390, 844);
+    await page.send('Page.addScriptToEvaluateOnNewDocument', { source: `
+      window.pulses = []; window.locks = [];
+      Object.defineProperty(navigator, 'vibrate', { value: (ms) => { pulses.push(ms); return true; } });
+      Object.defineProperty(navigator, 'userActivation', { value: { hasBeenActive: true, isActive: true } });
+      Object.defineProperty(navigator, 'wakeLock', { value: { request: async () => {
+        const lock = new EventTarget(); lock.released = false;
+        lock.release = async () => { lock.released = true; locks.push('released'); };
+        locks.push('held'); return lock; } } });` });
+    // The race played by the bots to its result: runners are shot on the way.
+    await page.goto(server.base + `?${FIXED}&scene=RunnerScene&autoplay&speed=30&ads=off&trace=console&loads=1`);
+    await page.waitConsole(/^run finished$/, 300000);
+    const pulses = await page.evaluate('pulses');
+    assert.ok(pulses.includes(40), `a pulse for a shot: ${JSON.stringify(pulses)}`);
+    assert.deepEqual(await page.evaluate('locks'), ['held', 'released'], 'held in the race, let go on its result');
+    await page.close();
+  });
+
+  test('no context menu anywhere on the page', async () => {
+    const page = await open(`${FIXED}`, 1280, 720);
+    for (const target of ['document.body', "document.getElementById('page')", 'Module.canvas']) {
+      const shownMenu = await page.evaluate(`${target}.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, cancelable: true, clientX: 5, clientY: 5 }))`);
+      assert.equal(shownMenu, false, `the menu was not stopped on ${target}`);
+    }
+    await page.close();
   });
 });
