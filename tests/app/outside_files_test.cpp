@@ -69,7 +69,7 @@ TEST(OutsideFiles, AnInputScriptThatIsNotAReadableFileIsRefusedBeforeAnythingIsW
     const auto r = run_game("--headless --seconds 1 --input " + q(c.path) + " --data-dir " + q(data), "timeout 20");
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(lines(r.err), 1) << r.err;
-    EXPECT_NE(r.err.find("--input: " + c.path + " " + c.says), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--input: '" + c.path + "' " + c.says), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(data)) << "nothing written before the input is known good";
   }
   fs::remove_all(root);
@@ -125,7 +125,7 @@ TEST(OutsideFiles, EverySetAsideCopyIsKeptAndAStoreThatMayNotBeReadIsLeftAsItIs)
   const std::string as_nobody = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
   const auto r = run_game("--headless --seconds 2 --input " + q(root / "play.txt") + " --data-dir " + q(data), as_nobody);
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.err.find("prefs.json cannot be read (Permission denied); left it as it is"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("prefs.json' cannot be read (Permission denied); left it as it is"), std::string::npos) << r.err;
   fs::permissions(data / "prefs.json", fs::perms::owner_read);
   EXPECT_EQ(read_file(data / "prefs.json"), progress);
   EXPECT_FALSE(fs::exists(data / "prefs.json.corrupt"));
@@ -226,7 +226,7 @@ TEST(OutsideFiles, ATraceThatCannotBeWrittenEndsTheRunWithALineAndAFailingStatus
                                 q(root / "data") + " --trace " + q(c.trace),
                             c.prefix);
     EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_NE(r.err.find("--trace: couldn't write " + c.trace + ": " + c.says), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--trace: couldn't write '" + c.trace + "': " + c.says), std::string::npos) << r.err;
   }
   fs::remove_all(root);
 }

@@ -1,4 +1,5 @@
 // Device-dependent quality, the small display behaviours, and the dormant player record.
+#include "engine/core/excerpt.h"
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/services/data_folder.h"
@@ -157,7 +158,7 @@ TEST_F(PlayerRecordTest, LoadWithoutAFileLeavesOneWithTheDefaultsAndWarnsOnlyOnc
   ASSERT_TRUE(saved);
   EXPECT_EQ(game::SaveSystem::Encode(*saved), game::SaveSystem::Encode(game::PlayerData{}));
   ASSERT_EQ(logs_.size(), 1u);
-  EXPECT_EQ(logs_[0], "Save file not found in" + folder_.string() + "/player.fun");
+  EXPECT_EQ(logs_[0], "Save file not found in" + recess::quoted_path((folder_ / "player.fun").string()));
 
   game::SaveSystem::LoadPlayer();
   EXPECT_EQ(logs_.size(), 1u) << "the second load finds the file";
