@@ -257,6 +257,38 @@ void remove_stale_temporaries(const std::filesystem::path& file) {
   ::closedir(d);
 }
 
+bool create_new_file(const std::filesystem::path& file, std::string_view text, std::string* problem, bool* taken) {
+  Fd fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0644));
+  if (fd.get() < 0) {
+    if (taken) *taken = errno == EEXIST;
+    if (problem) *problem = std::strerror(errno);
+    return false;
+  }
+  bool ok = write_all(fd.get(), text) && ::fsync(fd.get()) == 0;
+  int saved = errno;
+  if (!fd.close() && ok) {
+    ok = false;
+    saved = errno;
+  }
+  if (!ok) {
+    ::unlink(file.c_str());
+    if (problem) *problem = std::strerror(saved);
+  }
+  return ok;
+}
+
+bool write_into_existing(const std::filesystem::path& file, std::string_view text, std::string* problem) {
+  Fd fd(::open(file.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+  bool ok = fd.get() >= 0 && write_all(fd.get(), text);
+  int saved = errno;
+  if (fd.get() >= 0 && !fd.close() && ok) {
+    ok = false;
+    saved = errno;
+  }
+  if (!ok && problem) *problem = std::strerror(saved);
+  return ok;
+}
+
 void keep_standard_descriptors_open() {
   for (int fd = 0; fd <= 2; ++fd) {
     if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;

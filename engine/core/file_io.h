@@ -91,6 +91,15 @@ StoreOpening open_store(const std::filesystem::path& file, std::string_view not_
 // mid-write (older than a minute, so another instance's write in progress is left alone).
 void remove_stale_temporaries(const std::filesystem::path& file);
 
+// Creates `file` exclusively (never over anything at that name, never through a link) and writes
+// `text` to it, flushed to the disk. False with `problem` set otherwise, and `taken` when the name
+// was in use; what a failed write made is removed.
+bool create_new_file(const std::filesystem::path& file, std::string_view text, std::string* problem,
+                     bool* taken = nullptr);
+// Writes `text` into the device or FIFO at `file` (one named on the command line, /dev/stdout)
+// without replacing it; false with `problem` set when not all of it could be written.
+bool write_into_existing(const std::filesystem::path& file, std::string_view text, std::string* problem);
+
 // Opens /dev/null on whichever of descriptors 0, 1 and 2 the process was started without, so that
 // no file opened later takes one of their numbers (a store opened as descriptor 2 would receive
 // what is written to stderr). Called first thing at start-up.

@@ -6,6 +6,10 @@
 namespace recess {
 
 SceneManager& SceneManager::get() {
+  // The handle table is made first, so that it outlives the manager: should the process end
+  // through exit() with a scene still loaded, the scene's objects release their handles into a
+  // table that is still there.
+  handles::detail::table();
   static SceneManager m;
   return m;
 }
