@@ -44,8 +44,10 @@ void FrameLoop::frame(double now, const InputSnapshot& input) {
   // (1) input
   const bool taken = filter_ && filter_(filter_user_, input);
   Input::set(taken ? InputSnapshot{} : input);
+  // What the hooks see: the pointer held to the screen.
+  const InputSnapshot& held = Input::current();
   Scene* scene = scenes.active();
-  if (scene && !taken) ui::process_pointer(*scene, input);
+  if (scene && !taken) ui::process_pointer(*scene, held);
 
   if (!paused()) {
     // (2) time
@@ -56,7 +58,7 @@ void FrameLoop::frame(double now, const InputSnapshot& input) {
     t.delta = static_cast<float>(dt);
     t.time += dt;
 
-    if (scene && !taken) input::process_collider_presses(*scene, input);
+    if (scene && !taken) input::process_collider_presses(*scene, held);
 
     if (scene) {
       // (3) physics
