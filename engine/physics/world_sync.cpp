@@ -30,7 +30,8 @@ bool finite(Quat q) { return finite(Vec3(q.x, q.y, q.z)) && std::isfinite(q.w); 
 // speed past what a float holds, from a swipe across half the sky) would never come to rest and
 // would poison every contact it meets. It goes back to where it last was, at rest, and the log
 // says so once for that step.
-void reset_if_not_finite(Actor& a) {
+void reset_if_not_finite(Actor& a, btDiscreteDynamicsWorld& world, btBroadphaseInterface& broadphase,
+                         btDispatcher& dispatcher) {
   btRigidBody& body = *a.rigid;
   const btTransform& t = body.getWorldTransform();
   if (finite(t.getOrigin()) && finite(to_quat(t.getRotation())) && finite(body.getLinearVelocity()) &&
@@ -45,6 +46,12 @@ void reset_if_not_finite(Actor& a) {
   body.setInterpolationLinearVelocity(btVector3(0, 0, 0));
   body.setInterpolationAngularVelocity(btVector3(0, 0, 0));
   body.clearForces();
+  body.updateInertiaTensor();
+  body.activate(true);
+  // Its contacts were computed from where it was not: the next step finds them afresh.
+  if (btBroadphaseProxy* proxy = body.getBroadphaseHandle())
+    broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+  world.updateSingleAabb(&body);
   log::warning("physics: " + quoted_excerpt(a.collider->game_object().name()) +
                " was thrown beyond what can be computed; it is put back where it was, at rest");
 }
@@ -221,7 +228,7 @@ void World::sync_out() {
     rb.force_ = Vec3(0);
     rb.torque_ = Vec3(0);
     if (a.desc.kind != Kind::Dynamic) continue;
-    reset_if_not_finite(a);
+    reset_if_not_finite(a, world_, broadphase_, dispatcher_);
     rb.velocity_ = to_vec(a.rigid->getLinearVelocity());
     rb.angular_velocity_ = to_vec(a.rigid->getAngularVelocity()) * kDegrees;
     const btTransform& t = a.rigid->getWorldTransform();
