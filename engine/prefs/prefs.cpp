@@ -111,7 +111,7 @@ std::int32_t PrefStore::get_int(const std::string& key, std::int32_t fallback) c
 std::int32_t PrefStore::get_int_in(const std::string& key, std::int32_t fallback, std::int32_t lo,
                                    std::int32_t hi) const {
   const std::int32_t v = get_int(key, fallback);
-  if (v >= lo && v <= hi) return v;
+  if (!has_key(key) || (v >= lo && v <= hi)) return v;
   const std::int32_t held = v < lo ? lo : hi;
   log::warning("preference " + quoted_excerpt(key) + " is " + std::to_string(v) + ", outside " + std::to_string(lo) +
                " to " + std::to_string(hi) + "; using " + std::to_string(held));
