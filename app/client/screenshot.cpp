@@ -81,6 +81,11 @@ std::optional<std::filesystem::path> write_numbered_screenshot(const std::filesy
     log::error("screenshot: the picture could not be encoded");
     return std::nullopt;
   }
+  return save_numbered_png(folder, reserved, png);
+}
+
+std::optional<std::filesystem::path> save_numbered_png(const std::filesystem::path& folder,
+                                                       const output_paths::Reserved& reserved, const std::string& png) {
   unsigned long highest = 0;
   std::error_code ec;
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))

@@ -21,5 +21,8 @@ bool write_screenshot(const std::string& file, int w, int h);
 std::optional<std::filesystem::path> write_numbered_screenshot(const std::filesystem::path& folder,
                                                                const output_paths::Reserved& reserved, int w,
                                                                int h);
+// The same for PNG bytes already made.
+std::optional<std::filesystem::path> save_numbered_png(const std::filesystem::path& folder,
+                                                       const output_paths::Reserved& reserved, const std::string& png);
 
 }  // namespace recess::app
