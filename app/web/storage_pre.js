@@ -15,14 +15,16 @@ Module.preRun.push(function () {
     if (!Module.recessStorageOk) return;
     if (Module.recessSyncing) { again = true; return; }
     Module.recessSyncing = true;
-    FS.syncfs(false, function (err) {
+    const done = function (err) {
       Module.recessSyncing = false;
       if (err && !warned) {
         warned = true;
         console.warn('storage: progress could not be saved in this browser (' + err + '); the game goes on');
       }
       if (again) { again = false; Module.recessPersist(); }
-    });
+    };
+    // A storage that is full or refuses a write may throw rather than report: the same one line.
+    try { FS.syncfs(false, done); } catch (e) { done(e); }
   };
   try {
     FS.mount(IDBFS, {}, folder);
