@@ -92,7 +92,7 @@ describe('storage entries edited by hand', () => {
     const aside = lines(page, /^preference file '\/data\/prefs\.json' is not a preference file; kept it as prefs\.json\.corrupt/);
     assert.equal(aside.length, 1, JSON.stringify(page.console.slice(0, 20)));
     await play(page, 'SlapScene');
-    assert.match(await storedPrefs(page), /"LastScene": "SlapScene"/);
+    await page.waitFor(async () => /"LastScene": "SlapScene"/.test(await storedPrefs(page)), 10000, 'progress written');
     assert.equal(await page.evaluate("FS.readFile('/data/prefs.json.corrupt', { encoding: 'utf8' })"),
       '{ "format": "recess-prefs", cut off');
     assert.deepEqual(page.errors().filter((e) => e !== aside[0]).map((e) => e.text), []);
@@ -108,7 +108,7 @@ describe('storage entries edited by hand', () => {
       await page.reload();
       await page.waitConsole(/^first frame shown/, 30000);
       await play(page, 'SlapScene');
-      assert.equal(lines(page, /names no game of the ring/).length, 1, scene);
+      assert.equal(lines(page, /^preference LastScene names no game of the ring/).length, 1, scene);
       assert.deepEqual(page.errors().map((e) => e.text), [], scene);
       await page.close();
     }
@@ -128,7 +128,7 @@ describe('when browser storage is full', () => {
     assert.equal(storage.length, 1, JSON.stringify(storage));
     assert.equal(storage[0].level, 'warning');
     assert.match(storage[0].text, /could not be saved/);
-    assert.match(await storedPrefs(page), /"LastScene": "SlapScene"/);
+    await page.waitFor(async () => /"LastScene": "SlapScene"/.test(await storedPrefs(page)), 10000, 'progress kept');
     assert.deepEqual(page.errors().map((e) => e.text), []);
     await page.close();
   });
