@@ -183,7 +183,8 @@ int main(int argc, char** argv) {
   if (!o.input_file.empty()) {
     const auto read = files::read_outside_file(o.input_file, files::kScriptLimit);
     if (!read.read())
-      return fail("--input: " + quoted_path(o.input_file) + " " + (read.problem.empty() ? "does not exist" : read.problem));
+      return fail("--input: " + quoted_path(o.input_file) + " " +
+                  (read.problem.empty() ? "does not exist" : read.problem));
     script = app::parse_script(read.text);
     if (script.error)
       return fail(quoted_path(o.input_file) + ":" + std::to_string(script.error->line) + ": " + script.error->message);

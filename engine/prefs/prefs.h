@@ -2,9 +2,9 @@
 // in the data folder as a JSON file written through on every set (write to a temporary file,
 // fsync, rename, fsync the folder; indented, or compact when only that stays within the 4 MB the
 // reader takes, and not written when even that is larger), so a crash at any moment leaves the
-// old file or the new one, never a broken one (engine/core/file_io). A file that was read and is not a store is set aside
-// with a ".corrupt" suffix (numbered when one is there already), logged in one line, and the
-// store starts empty. One that cannot be read at all (no permission, a folder, a device) is left
+// old file or the new one, never a broken one (engine/core/file_io). A file that was read and
+// is not a store is set aside with a ".corrupt" suffix (numbered when one is there already),
+// logged in one line, and the store starts empty. One that cannot be read at all (no permission, a folder, a device) is left
 // as it is, logged, and not written over: the store starts empty and keeps this run's values in
 // memory only. A documented singleton, opened by the app.
 #pragma once

@@ -46,9 +46,9 @@ TEST_F(F12Shots, AreNumberedPastWhatIsThereAndCreatedExclusively) {
 TEST(ScreenshotFile, AWriteThatFailsIsReportedAndTheRunFails) {
   if (!recess::app::display_available()) GTEST_SKIP() << "no display: run through xvfb-run -a";
   const auto root = test_support::fresh_dir("fullshot");
-  const auto r = test_support::run_game("--fixed-step --scene Win --screenshot /dev/full --screenshot-at 0.2 --data-dir '" +
-                                            (root / "data").string() + "'",
-                                        "LIBGL_ALWAYS_SOFTWARE=1 timeout 60");
+  const auto r = test_support::run_game(
+      "--fixed-step --scene Win --screenshot /dev/full --screenshot-at 0.2 --data-dir '" + (root / "data").string() + "'",
+      "LIBGL_ALWAYS_SOFTWARE=1 timeout 60");
   EXPECT_EQ(r.status, recess::app::kOutputFailedStatus) << r.err;
   EXPECT_NE(r.err.find("screenshot: couldn't write '/dev/full': No space left on device"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("screenshot: wrote"), std::string::npos) << r.err;

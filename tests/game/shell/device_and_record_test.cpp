@@ -244,7 +244,9 @@ TEST_F(PlayerRecordTest, ASwitchFlippedWritesOverTheGamesOwnRecordAndNothingElse
       EXPECT_TRUE(logs_.empty());
     } else {
       EXPECT_EQ(fs::symlink_status(file()).type(), type);
-      if (!before.empty()) EXPECT_EQ(test_support::read_file(file()), before);
+      if (!before.empty()) {
+        EXPECT_EQ(test_support::read_file(file()), before);
+      }
       ASSERT_EQ(logs_.size(), 1u);
       EXPECT_NE(logs_[0].find("left it as it is, the player record is not saved"), std::string::npos) << logs_[0];
     }
