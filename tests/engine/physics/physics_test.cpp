@@ -104,8 +104,9 @@ TEST_F(PhysicsTest, ABodyThrownBeyondWhatCanBeComputedIsPutBackAtRest) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     logs.clear();
-    GameObject& b = ball("Marble" + std::to_string(n), {3.0f * static_cast<float>(n++), 0.25f, 0});
-    if (n == 1) ground();
+    if (n == 0) ground();
+    GameObject& b = ball("Marble" + std::to_string(n), {3.0f * static_cast<float>(n), 0.25f, 0});
+    ++n;
     step(5);
     const Vec3 before = b.transform().position();
     auto& rb = *b.get_component<Rigidbody>();
