@@ -17,6 +17,7 @@
 #include "engine/services/ads_simulated.h"
 #include "engine/services/data_folder.h"
 #include "engine/services/notifications.h"
+#include "engine/services/output_paths.h"
 #include "engine/services/settings.h"
 #include "game/shell/save_system.h"
 #include "game/shell/settings_panel.h"
@@ -59,55 +60,29 @@ int list_notifications(const std::string& data_dir) {
     std::printf("no notifications pending\n");
     return 0;
   }
-  if (!read.read()) return fail("notifications: " + file.string() + " " + read.problem);
+  if (!read.read()) return fail("notifications: " + quoted_path(file.string()) + " " + read.problem);
   auto contents = notifications::FileNotifications::parse(read.text);
-  if (!contents) return fail("notifications: " + file.string() + " is not a notification schedule");
+  if (!contents) return fail("notifications: " + quoted_path(file.string()) + " is not a notification schedule");
   auto& pending = contents->pending;
   std::sort(pending.begin(), pending.end(), [](const auto& a, const auto& b) {
     return a.notification.fire_time.ticks() < b.notification.fire_time.ticks();
   });
   if (pending.empty()) std::printf("no notifications pending\n");
+  // The file is outside text: what it holds is shown escaped and cut, never as raw bytes a
+  // terminal would obey.
+  constexpr std::size_t kShown = 80;
   for (const auto& p : pending)
-    std::printf("%s  channel %s  %s: %s\n", p.notification.fire_time.iso().c_str(), p.channel.c_str(),
-                p.notification.title.c_str(), p.notification.text.c_str());
+    std::printf("%s  channel %s  %s: %s\n", p.notification.fire_time.iso().c_str(),
+                quoted_excerpt(p.channel, kShown).c_str(), quoted_excerpt(p.notification.title, kShown).c_str(),
+                quoted_excerpt(p.notification.text, kShown).c_str());
   return 0;
-}
-
-// A path with the links along it followed, as far as they lead (a link to a file not made yet
-// names that file).
-std::filesystem::path resolved(std::filesystem::path p) {
-  std::error_code ec;
-  p = std::filesystem::absolute(p, ec);
-  for (int hops = 0; hops < 40 && std::filesystem::is_symlink(p, ec); ++hops) {
-    const auto target = std::filesystem::read_symlink(p, ec);
-    if (ec) break;
-    p = target.is_absolute() ? target : p.parent_path() / target;
-  }
-  return std::filesystem::weakly_canonical(p, ec).lexically_normal();
-}
-
-// Whether two paths name one file: the same path once links and dots are resolved, or, when
-// both exist, the same file on disk (a hard link).
-bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
-  std::error_code ec;
-  return std::filesystem::equivalent(a, b, ec) || resolved(a) == resolved(b);
-}
-
-// The trace and the mix are written from the first frame on: neither may be a file the run
-// reads or keeps (`option` names the one asked about in the refusal).
-std::optional<std::string> trace_conflict(const std::string& trace, const std::filesystem::path& folder,
-                                          const std::string& input, const std::string& option = "--trace") {
-  if (trace.empty() || trace == "-") return std::nullopt;
-  if (!input.empty() && same_file(trace, input)) return option + " " + trace + " is the input script";
-  for (const char* store : {"prefs.json", "player.fun", notifications::kFileName, "settings.json"})
-    if (same_file(trace, folder / store))
-      return option + " " + trace + " is " + store + " of the data folder " + folder.string();
-  return std::nullopt;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything is opened: a store must never take the number of a closed stderr.
+  files::keep_standard_descriptors_open();
   app::Options o;
   o.started_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
                      std::chrono::steady_clock::now().time_since_epoch())
@@ -148,7 +123,8 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForHelp& e) {
     return cli.exit(e);
   } catch (const CLI::ParseError& e) {
-    return fail(e.what());
+    // The library's message may hold a token of any size or bytes: cut and escaped like the rest.
+    return fail("command line: " + quoted_excerpt(e.what(), 160));
   }
 
   if (*list_cmd) return list_notifications(o.data_dir);
@@ -207,10 +183,11 @@ int main(int argc, char** argv) {
   if (!o.input_file.empty()) {
     const auto read = files::read_outside_file(o.input_file, files::kScriptLimit);
     if (!read.read())
-      return fail("--input: " + o.input_file + " " + (read.problem.empty() ? "does not exist" : read.problem));
+      return fail("--input: " + quoted_path(o.input_file) + " " +
+                  (read.problem.empty() ? "does not exist" : read.problem));
     script = app::parse_script(read.text);
     if (script.error)
-      return fail(o.input_file + ":" + std::to_string(script.error->line) + ": " + script.error->message);
+      return fail(quoted_path(o.input_file) + ":" + std::to_string(script.error->line) + ": " + script.error->message);
   }
 #if !defined(RECESS_HAVE_DESKTOP) && !defined(__EMSCRIPTEN__)
   if (!o.headless) return fail("this build has no window; run with --headless");
@@ -222,14 +199,20 @@ int main(int argc, char** argv) {
 #endif
   const auto folder = data_folder::resolve(o.data_dir);
   if (!folder) return fail(data_folder::missing_reason());
-  if (const auto conflict = trace_conflict(o.trace_file, *folder, o.input_file))
-    return fail(*conflict + "; pick another file for the trace");
-  if (const auto conflict = trace_conflict(o.mix_file, *folder, o.input_file, "--mix"))
-    return fail(*conflict + "; pick another file for the mix");
-  if (!o.mix_file.empty() && o.mix_file == o.trace_file) return fail("--mix and --trace name one file");
+  // Every output goes through one rule: never a file the run reads or keeps, nor another output.
+  output_paths::Reserved reserved{*folder, o.input_file, {}};
+  for (const auto& [option, file] : {std::pair<const char*, const std::string&>{"--trace", o.trace_file},
+                                     {"--mix", o.mix_file},
+                                     {"--screenshot", o.screenshot_file}}) {
+    if (const auto refused = output_paths::refusal(option, file, reserved))
+      return fail(*refused + "; pick another file");
+    reserved.outputs.push_back(file);
+  }
 
   // A write past `ulimit -f` fails like one on a full disk instead of killing the game.
   app::signals::ignore_file_size_signal();
+  // A trace on standard output into a pipe that closes ends the run with one line and status 1.
+  app::signals::ignore_broken_pipe_signal();
   // The window's library turns these into its own quit event; headless runs stop on them.
   if (o.headless) app::signals::catch_stop_signals();
   // The trace opens first, so that what loading the data folder logs is in it.
@@ -240,11 +223,11 @@ int main(int argc, char** argv) {
 #else
   app::TraceWriter trace(o.trace_file);
 #endif
-  if (!trace.ok()) return fail("--trace: couldn't write " + o.trace_file);
+  if (!trace.ok()) return fail("--trace: couldn't write " + quoted_path(o.trace_file));
 
   data_folder::set(*folder);
   settings::load(*folder);
-  prefs::open(*folder / "prefs.json");
+  prefs::open(*folder / data_folder::kPrefsFile);
   // The player's switches hold from the first frame, in whatever scene the run starts.
   if (const auto record = game::SaveSystem::ReadPlayer()) game::ApplyPlayerSettings(*record);
   notifications::install(std::make_unique<notifications::FileNotifications>(*folder / notifications::kFileName));

@@ -13,13 +13,17 @@
 #include "app/render/quality.h"
 #include "app/render/renderer.h"
 
+#include "engine/core/excerpt.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
-#include "engine/services/rendering_settings.h"
 #include "engine/loop/frame_loop.h"
+#include "engine/services/data_folder.h"
+#include "engine/services/rendering_settings.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -49,13 +53,42 @@ bool draws_nowhere(const char* driver) {
   return asked == nullptr || d != asked;
 }
 
+// A driver asked for by name that shows nothing (SDL_VIDEODRIVER=dummy or offscreen).
+bool asked_for_no_display(const char* driver) {
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return driver && asked && std::string(driver) == asked &&
+         (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
+}
+
 // Why no window can be shown, for the log line.
 std::string why_no_display() {
   const char* x = std::getenv("DISPLAY");
   const char* wl = std::getenv("WAYLAND_DISPLAY");
-  if (x && *x) return std::string("DISPLAY=") + x + " cannot be reached";
-  if (wl && *wl) return std::string("WAYLAND_DISPLAY=") + wl + " cannot be reached";
+  if (x && *x) return "DISPLAY=" + quoted_excerpt(x) + " cannot be reached";
+  if (wl && *wl) return "WAYLAND_DISPLAY=" + quoted_excerpt(wl) + " cannot be reached";
   return "neither DISPLAY nor WAYLAND_DISPLAY is set";
+}
+
+// When the X server goes away under the window (closed, killed, its machine gone), Xlib calls
+// its I/O error handler and, should that return, exit(), which would tear the engine's tables
+// down under a live scene and the sound thread. The game stops here instead, in one defined way:
+// one line (the trace writes and flushes it), then _exit with the no-display status. Every
+// store was written through and the trace flushed line by line, so nothing is lost by skipping
+// the teardown of a process whose window is already gone.
+extern "C" int on_display_lost(void*) {
+  log::error("window: the display went away; the game stops");
+  std::fflush(nullptr);
+  ::_exit(kNoDisplayStatus);
+}
+
+void stop_when_the_display_goes() {
+  // SDL loads Xlib for its X11 driver; the handler is set there, in Xlib itself.
+  void* xlib = ::dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (xlib == nullptr) return;
+  using Handler = int (*)(void*);
+  using SetHandler = Handler (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(::dlsym(xlib, "XSetIOErrorHandler"))) set(on_display_lost);
+  ::dlclose(xlib);
 }
 
 class Session {
@@ -78,6 +111,7 @@ class Session {
   audio::Mixer mixer_;
   desktop::SdlAudio audio_;
   bool screenshot_requested_ = false;
+  bool screenshot_failed_ = false;
   bool no_display_ = false;
   int swap_interval_ = -2;
 };
@@ -111,15 +145,24 @@ bool Session::open_window() {
                              std::max(1, options_.width), std::max(1, options_.height),
                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                                  SDL_WINDOW_SHOWN);
+  // A driver asked for by name that draws nowhere and cannot hold the window (dummy has no
+  // OpenGL) is no display either.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool nowhere = asked_for_no_display(driver);
   if (!window_) {
-    log::error(std::string("window: cannot open: ") + SDL_GetError());
+    no_display_ = nowhere;
+    log::error(std::string(nowhere ? "window: no display found (" : "window: cannot open (") + "video driver " +
+               quoted_excerpt(driver ? driver : "") + ": " + SDL_GetError() + ")" +
+               (nowhere ? advice : ""));
     return false;
   }
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
+    no_display_ = nowhere;
     log::error(std::string("window: no OpenGL 3.3 core context: ") + SDL_GetError());
     return false;
   }
+  stop_when_the_display_goes();
   SDL_GL_MakeCurrent(window_, context_);
   return true;
 }
@@ -168,9 +211,9 @@ void Session::hold_guess_on_software_rasterizer() {
 }
 
 int Session::run() {
-  if (!open_window()) return no_display_ ? kNoDisplayStatus : 1;
+  if (!open_window()) return no_display_ ? kNoDisplayStatus : kNoDrawingStatus;
   render::Renderer renderer(&desktop::open_glyph_source);
-  if (!renderer.init()) return 1;
+  if (!renderer.init()) return kNoDrawingStatus;
   hold_guess_on_software_rasterizer();
   audio_.open(mixer_);
   client_.start();
@@ -179,7 +222,9 @@ int Session::run() {
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   const Uint64 t0 = SDL_GetPerformanceCounter();
   const auto clock = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - t0) / freq; };
-  int screenshot_count = 0;
+  // F12's shots keep clear of the same files as every other output.
+  const output_paths::Reserved shot_reserved{data_folder::path(), options_.input_file,
+                                             {options_.trace_file, options_.screenshot_file}};
 
   while (!client_.quit()) {
     const double frame_start = clock();
@@ -203,10 +248,11 @@ int Session::run() {
     mixer_.sync(scene);
     renderer.draw(scene, dw, dh, client_.render_plan(), Time::delta_time());
 
-    if (client_.screenshot_due(clock())) write_screenshot(client_.screenshot_file(), dw, dh);
+    if (client_.screenshot_due(clock()) && !write_screenshot(client_.screenshot_file(), dw, dh))
+      screenshot_failed_ = true;
     if (screenshot_requested_) {
       screenshot_requested_ = false;
-      write_screenshot("recess-" + std::to_string(++screenshot_count) + ".png", dw, dh);
+      write_numbered_screenshot(".", shot_reserved, dw, dh);
     }
     SDL_GL_SwapWindow(window_);
 
@@ -226,7 +272,7 @@ int Session::run() {
                stdout);
     std::fflush(stdout);
   }
-  return 0;
+  return screenshot_failed_ ? kOutputFailedStatus : 0;
 }
 
 }  // namespace

@@ -20,7 +20,12 @@ namespace recess::app {
 // screenshot at a time shows the same moment as a headless dump). Returns the exit status:
 // kNoDisplayStatus, after one line in the log, when no display can show the window (SDL would
 // otherwise fall back to drawing off screen, an invisible game that never ends).
+// kNoDisplayStatus also when the display goes away under the window; kNoDrawingStatus when a
+// display is there but cannot draw the game (no OpenGL 3.3 core context); kOutputFailedStatus
+// when the --screenshot asked for could not be written.
+inline constexpr int kOutputFailedStatus = 1;
 inline constexpr int kNoDisplayStatus = 3;
+inline constexpr int kNoDrawingStatus = 4;
 int run_desktop(const Options& options, const ParsedScript& script = {}, TraceWriter* trace = nullptr);
 // Whether a window can be opened at all (a display server is reachable and would show it).
 bool display_available();

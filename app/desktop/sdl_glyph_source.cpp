@@ -1,6 +1,7 @@
 // Font lookup and SDL2_ttf glyph rasterizing; see sdl_glyph_source.h.
 #include "app/desktop/sdl_glyph_source.h"
 
+#include "engine/core/excerpt.h"
 #include "engine/core/file_io.h"
 #include "engine/core/log.h"
 #include "engine/services/settings.h"
@@ -102,7 +103,7 @@ std::unique_ptr<render::GlyphSource> open_glyph_source(int base_size) {
   const bool readable = !file.empty() && files::check_readable_file(file, files::kFontLimit, &problem);
   TTF_Font* font = readable ? TTF_OpenFont(file.c_str(), base_size) : nullptr;
   if (!font) {
-    log::error("text: no usable CJK font" + (file.empty() ? std::string() : " at " + file) +
+    log::error("text: no usable CJK font" + (file.empty() ? std::string() : " at " + quoted_path(file)) +
                (problem.empty() ? std::string() : " (it " + problem + ")") + "; set the \"font\" setting (" +
                settings::env_name("font") + ") to a font file such as /usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
     return nullptr;

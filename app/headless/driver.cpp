@@ -5,6 +5,7 @@
 #include "app/headless/ring_summary.h"
 #include "app/headless/signals.h"
 #include "app/headless/trace_writer.h"
+#include "engine/core/excerpt.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/loop/driver_hooks.h"
@@ -55,7 +56,7 @@ int run_headless(const Options& options, const ParsedScript& script, TraceWriter
   if (!options.mix_file.empty()) {
     mix.emplace(options.mix_file);
     if (!mix->ok()) {
-      std::fprintf(stderr, "recess: --mix: couldn't write %s\n", options.mix_file.c_str());
+      std::fprintf(stderr, "recess: --mix: couldn't write %s\n", quoted_path(options.mix_file).c_str());
       return 2;
     }
   }
@@ -86,7 +87,7 @@ int run_headless(const Options& options, const ParsedScript& script, TraceWriter
     driver_hooks::run_frame(loop, now, in);
     summary.observe(scenes.loads(), scenes.active_name(), now);
     if (mix && !mix->follow(scenes.active(), times.at(frame + 1))) {
-      log::error("--mix: couldn't write " + options.mix_file);
+      log::error("--mix: couldn't write " + quoted_path(options.mix_file));
       status = 1;
       break;
     }
@@ -98,7 +99,7 @@ int run_headless(const Options& options, const ParsedScript& script, TraceWriter
   }
   summary.finish(now);
   if (mix && !mix->finish() && status == 0) {
-    log::error("--mix: couldn't write " + options.mix_file);
+    log::error("--mix: couldn't write " + quoted_path(options.mix_file));
     status = 1;
   }
   if (options.autoplay) {

@@ -23,6 +23,8 @@ void catch_stop_signals() {
 
 void ignore_file_size_signal() { std::signal(SIGXFSZ, SIG_IGN); }
 
+void ignore_broken_pipe_signal() { std::signal(SIGPIPE, SIG_IGN); }
+
 int stop_signal() { return received; }
 
 const char* name(int signal) {

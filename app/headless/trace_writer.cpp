@@ -1,5 +1,6 @@
 #include "app/headless/trace_writer.h"
 
+#include "engine/core/excerpt.h"
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
 #include "engine/ui/ui.h"
@@ -57,7 +58,7 @@ void TraceWriter::write(const std::string& type, const nlohmann::json& fields) {
     failed_ = true;
     // Straight to stderr: through the log it would come back here.
     std::fprintf(stderr, "recess: --trace: couldn't write %s: %s; stopping the run\n",
-                 path_ == "-" ? "to standard output" : path_.c_str(),
+                 path_ == "-" ? "to standard output" : quoted_path(path_).c_str(),
                  errno ? std::strerror(errno) : "write error");
   }
 }

@@ -46,6 +46,8 @@
 
   // The query parameters are the game's command line: ?scene=Sugar&seed=7&autoplay&speed=20 ...
   const query = new URLSearchParams(location.search);
+  // A value from the address for a message: quoted and cut (the game checks the values themselves).
+  const excerpt = (text) => JSON.stringify(text.length > 40 ? text.slice(0, 40) + '...' : text);
   const args = [];
   const valued = { scene: '--scene', seed: '--seed', clock: '--clock', loads: '--loads', ads: '--ads',
                    fps: '--fps', speed: '--speed', seconds: '--seconds', bench: '--bench-frames' };
@@ -55,12 +57,12 @@
     } else if (key === 'autoplay') {
       if (value === '' || value === '1' || value === 'true') args.push('--autoplay');
       else if (value !== '0' && value !== 'false')
-        note('"autoplay=' + value + '" is not understood (use "autoplay" or "autoplay=1"): you play yourself.');
+        note('"autoplay=' + excerpt(value).slice(1, -1) + '" is not understood (use "autoplay" or "autoplay=1"): you play yourself.');
     } else if (key === 'trace') {
-      if (value !== 'console') { fatal('The page takes only "trace=console", not "trace=' + value + '".'); return; }
+      if (value !== 'console') { fatal('The page takes only "trace=console", not "trace=' + excerpt(value).slice(1, -1) + '".'); return; }
       args.push('--trace', '-');
     } else {
-      note('The address has "' + key + '", which the game does not know: it is ignored.');
+      note('The address has ' + excerpt(key) + ', which the game does not know: it is ignored.');
     }
   }
   // The game's own refusal names its command-line options: say them as the address has them.

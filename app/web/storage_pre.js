@@ -20,7 +20,7 @@ Module.preRun.push(function () {
     if (!Module.recessStorageOk) return;
     if (Module.recessSyncing) { again = true; return; }
     Module.recessSyncing = true;
-    FS.syncfs(false, function (err) {
+    const done = function (err) {
       Module.recessSyncing = false;
       if (err && !warned) {
         warned = true;
@@ -28,7 +28,9 @@ Module.preRun.push(function () {
              'Progress cannot be saved in this browser: it lasts until the page is closed.');
       }
       if (again) { again = false; Module.recessPersist(); }
-    });
+    };
+    // A storage that is full or refuses a write may throw rather than report: the same one line.
+    try { FS.syncfs(false, done); } catch (e) { done(e); }
   };
   // Reading the property may itself throw where storage is forbidden.
   let database = null;

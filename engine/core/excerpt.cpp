@@ -18,13 +18,12 @@ std::size_t utf8_sequence(std::string_view s, std::size_t i) {
   return n;
 }
 
-}  // namespace
-
-std::string quoted_excerpt(std::string_view text, std::size_t max) {
+// Escapes at most `max` bytes of `text` from `from` on into `out`, stopping before a character
+// the bound would cut; returns where it stopped.
+std::size_t escape(std::string_view text, std::size_t from, std::size_t max, std::string& out) {
   static const char* hex = "0123456789abcdef";
-  std::string out = "'";
-  std::size_t i = 0;
-  while (i < text.size() && i < max) {
+  std::size_t i = from;
+  while (i < text.size() && i - from < max) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (c >= 0x20 && c < 0x7f && c != '\\' && c != '\'') {
       out += static_cast<char>(c);
@@ -32,7 +31,7 @@ std::string quoted_excerpt(std::string_view text, std::size_t max) {
       continue;
     }
     // Readable text in other scripts ("冲!") stays as it is.
-    if (const std::size_t n = utf8_sequence(text, i); n > 0 && i + n <= max) {
+    if (const std::size_t n = utf8_sequence(text, i); n > 0 && i + n - from <= max) {
       out.append(text.substr(i, n));
       i += n;
       continue;
@@ -43,9 +42,27 @@ std::string quoted_excerpt(std::string_view text, std::size_t max) {
     out += hex[c & 15];
     ++i;
   }
+  return i;
+}
+
+}  // namespace
+
+std::string quoted_excerpt(std::string_view text, std::size_t max) {
+  std::string out = "'";
+  const std::size_t end = escape(text, 0, max, out);
   out += '\'';
-  if (i < text.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
+  if (end < text.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
   return out;
+}
+
+std::string quoted_path(std::string_view path, std::size_t max) {
+  if (path.size() <= max) return quoted_excerpt(path, max);
+  // Start on a character boundary: skip the continuation bytes of one the cut falls inside.
+  std::size_t from = path.size() - max;
+  while (from < path.size() && (static_cast<unsigned char>(path[from]) & 0xc0) == 0x80) ++from;
+  std::string out = "'...";
+  escape(path, from, max, out);
+  return out + "' (" + std::to_string(path.size()) + " bytes)";
 }
 
 }  // namespace recess

@@ -12,4 +12,8 @@ namespace recess {
 // The text in single quotes, at most `max` bytes of it (then "..." and the full length).
 std::string quoted_excerpt(std::string_view text, std::size_t max = 40);
 
+// A path from outside (the command line, the environment) quoted and escaped the same way; a
+// long one keeps its end, which names the file: '...<the last `max` bytes>' (N bytes).
+std::string quoted_path(std::string_view path, std::size_t max = 120);
+
 }  // namespace recess

@@ -1,5 +1,6 @@
 #include "engine/core/file_io.h"
 
+#include "engine/core/excerpt.h"
 #include "engine/core/log.h"
 
 #include <dirent.h>
@@ -256,6 +257,47 @@ void remove_stale_temporaries(const std::filesystem::path& file) {
   ::closedir(d);
 }
 
+bool create_new_file(const std::filesystem::path& file, std::string_view text, std::string* problem, bool* taken) {
+  Fd fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0644));
+  if (fd.get() < 0) {
+    if (taken) *taken = errno == EEXIST;
+    if (problem) *problem = std::strerror(errno);
+    return false;
+  }
+  bool ok = write_all(fd.get(), text) && ::fsync(fd.get()) == 0;
+  int saved = errno;
+  if (!fd.close() && ok) {
+    ok = false;
+    saved = errno;
+  }
+  if (!ok) {
+    ::unlink(file.c_str());
+    if (problem) *problem = std::strerror(saved);
+  }
+  return ok;
+}
+
+bool write_into_existing(const std::filesystem::path& file, std::string_view text, std::string* problem) {
+  Fd fd(::open(file.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+  bool ok = fd.get() >= 0 && write_all(fd.get(), text);
+  int saved = errno;
+  if (fd.get() >= 0 && !fd.close() && ok) {
+    ok = false;
+    saved = errno;
+  }
+  if (!ok && problem) *problem = std::strerror(saved);
+  return ok;
+}
+
+void keep_standard_descriptors_open() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free number is the one missing: open takes it.
+    const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != fd) ::close(opened);
+  }
+}
+
 void set_after_durable_replace(ReplacedHook hook) { replaced_hook() = std::move(hook); }
 
 static bool write_atomically(const std::filesystem::path& file, std::string_view text) {
@@ -264,7 +306,7 @@ static bool write_atomically(const std::filesystem::path& file, std::string_view
   const std::string name = file.filename().string();
   std::filesystem::create_directories(dir, ec);
   auto failed = [&](const std::string& why) {
-    log::error("couldn't write " + file.string() + ": " + why);
+    log::error("couldn't write " + quoted_path(file.string()) + ": " + why);
     return false;
   };
   Fd dfd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -273,6 +315,8 @@ static bool write_atomically(const std::filesystem::path& file, std::string_view
   struct stat st {};
   if (::fstatat(dfd.get(), name.c_str(), &st, 0) == 0) {
     if (S_ISDIR(st.st_mode)) return failed("a folder of that name is in the way");
+    // Renamed over, a FIFO, socket or device would be gone for whatever else uses it.
+    if (!S_ISREG(st.st_mode)) return failed("a device, FIFO or socket is there, so it is left as it is");
     if (S_ISREG(st.st_mode) && ::faccessat(dfd.get(), name.c_str(), R_OK, AT_EACCESS) != 0)
       return failed(std::string("the file there cannot be read (") + std::strerror(errno) +
                     "), so it is left as it is");
@@ -310,6 +354,15 @@ static bool write_atomically(const std::filesystem::path& file, std::string_view
 }  // namespace files
 
 bool write_file_atomically(const std::filesystem::path& file, std::string_view text) {
+  return files::write_atomically(file, text);
+}
+
+bool write_store_atomically(const std::filesystem::path& file, std::string_view text) {
+  if (text.size() > files::kStoreLimit) {
+    log::error("couldn't write " + quoted_path(file.string()) + ": it would be " + std::to_string(text.size()) +
+               " bytes, more than the 4 MB the game reads back; the file there is kept");
+    return false;
+  }
   return files::write_atomically(file, text);
 }
 

@@ -91,6 +91,20 @@ StoreOpening open_store(const std::filesystem::path& file, std::string_view not_
 // mid-write (older than a minute, so another instance's write in progress is left alone).
 void remove_stale_temporaries(const std::filesystem::path& file);
 
+// Creates `file` exclusively (never over anything at that name, never through a link) and writes
+// `text` to it, flushed to the disk. False with `problem` set otherwise, and `taken` when the name
+// was in use; what a failed write made is removed.
+bool create_new_file(const std::filesystem::path& file, std::string_view text, std::string* problem,
+                     bool* taken = nullptr);
+// Writes `text` into the device or FIFO at `file` (one named on the command line, /dev/stdout)
+// without replacing it; false with `problem` set when not all of it could be written.
+bool write_into_existing(const std::filesystem::path& file, std::string_view text, std::string* problem);
+
+// Opens /dev/null on whichever of descriptors 0, 1 and 2 the process was started without, so that
+// no file opened later takes one of their numbers (a store opened as descriptor 2 would receive
+// what is written to stderr). Called first thing at start-up.
+void keep_standard_descriptors_open();
+
 // Called after a file has been durably replaced by write_file_atomically, with its path; a
 // platform whose files need one more step to persist (browser storage) sets it once.
 using ReplacedHook = std::function<void(const std::filesystem::path& file)>;
@@ -99,7 +113,11 @@ void set_after_durable_replace(ReplacedHook hook);
 }  // namespace files
 
 // Writes `text` to `file` atomically (see above), creating the folder if needed. Returns false
-// (and logs one line) on failure, leaving the old file in place.
+// (and logs one line) on failure, leaving the old file in place. A folder, FIFO, socket or device
+// at that name (or a link to one) is never replaced.
 bool write_file_atomically(const std::filesystem::path& file, std::string_view text);
+// The same for a store, which never writes what its reader would refuse: a text over
+// files::kStoreLimit is not written (one line in the log) and the old file stays.
+bool write_store_atomically(const std::filesystem::path& file, std::string_view text);
 
 }  // namespace recess

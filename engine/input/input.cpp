@@ -4,7 +4,9 @@
 #include "engine/scene/camera.h"
 #include "engine/scene/scene.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace recess {
 
@@ -16,6 +18,18 @@ void InputSnapshot::press_key(char k) {
 bool InputSnapshot::key_down(char k) const {
   const int c = std::toupper(static_cast<unsigned char>(k));
   return c >= 0 && c < 128 && keys_down.test(static_cast<std::size_t>(c));
+}
+
+namespace {
+float held(float v, float lo, float hi) { return std::isnan(v) ? 0.0f : std::clamp(v, lo, hi); }
+}  // namespace
+
+void Input::set(const InputSnapshot& s) {
+  InputSnapshot& in = state();
+  in = s;
+  const auto w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+  in.pointer = {held(s.pointer.x, 0, w), held(s.pointer.y, 0, h)};
+  in.pointer_delta = {held(s.pointer_delta.x, -w, w), held(s.pointer_delta.y, -h, h)};
 }
 
 float Input::axis(std::string_view name) {

@@ -35,7 +35,10 @@ class Input {
   // "Mouse X": horizontal pointer movement this frame in pixels, times 0.1.
   static float axis(std::string_view name);
 
-  static void set(const InputSnapshot& s) { state() = s; }
+  // Positions are held to the screen and movements to its size (a coordinate that is not
+  // finite reads as 0), whatever a driver, a script or a bot passed: game code never sees a
+  // pointer a finger could not be at.
+  static void set(const InputSnapshot& s);
   static void clear() { state() = InputSnapshot{}; }
 
  private:

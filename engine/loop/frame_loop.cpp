@@ -46,12 +46,14 @@ void FrameLoop::frame(double now, const InputSnapshot& input) {
   // joysticks and collider presses take it with its edges kept across pauses.
   const bool taken = filter_ && filter_(filter_user_, input);
   Input::set(taken ? InputSnapshot{} : input);
+  // What the hooks see: the pointer held to the screen (a copy: the game's view is set below).
+  const InputSnapshot held = Input::current();
   Scene* scene = scenes.active();
-  if (scene && !taken) ui::process_buttons(*scene, input, now);
+  if (scene && !taken) ui::process_buttons(*scene, held, now);
   if (paused() || taken) pause_edges_.paused();
 
   if (!paused()) {
-    const InputSnapshot game_input = taken ? InputSnapshot{} : pause_edges_.running(input);
+    const InputSnapshot game_input = taken ? InputSnapshot{} : pause_edges_.running(held);
     Input::set(game_input);
     // (2) time
     ++t.frame;

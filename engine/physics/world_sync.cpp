@@ -4,6 +4,9 @@
 // Depends on the world (engine/physics/world.h).
 #include "engine/physics/world.h"
 
+#include "engine/core/excerpt.h"
+#include "engine/core/log.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -18,6 +21,40 @@ constexpr int kThinSubsteps = 4;
 
 bool same_bits(Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 bool same_bits(Quat a, Quat b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+
+bool finite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
+bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(Quat q) { return finite(Vec3(q.x, q.y, q.z)) && std::isfinite(q.w); }
+
+// A body the step left with a position, rotation or speed that is not a number (a force or
+// speed past what a float holds, from a swipe across half the sky) would never come to rest and
+// would poison every contact it meets. It goes back to where it last was, at rest, and the log
+// says so once for that step.
+void reset_if_not_finite(Actor& a, btDiscreteDynamicsWorld& world, btBroadphaseInterface& broadphase,
+                         btDispatcher& dispatcher) {
+  btRigidBody& body = *a.rigid;
+  const btTransform& t = body.getWorldTransform();
+  if (finite(t.getOrigin()) && finite(to_quat(t.getRotation())) && finite(body.getLinearVelocity()) &&
+      finite(body.getAngularVelocity()))
+    return;
+  const Vec3 pos = finite(a.pos) ? a.pos : Vec3(0);
+  const Quat rot = finite(a.rot) ? a.rot : Quat(1, 0, 0, 0);
+  body.setWorldTransform(btTransform(bt(rot), bt(pos)));
+  body.setInterpolationWorldTransform(body.getWorldTransform());
+  body.setLinearVelocity(btVector3(0, 0, 0));
+  body.setAngularVelocity(btVector3(0, 0, 0));
+  body.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+  body.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+  body.clearForces();
+  body.updateInertiaTensor();
+  body.activate(true);
+  // Its contacts were computed from where it was not: the next step finds them afresh.
+  if (btBroadphaseProxy* proxy = body.getBroadphaseHandle())
+    broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+  world.updateSingleAabb(&body);
+  log::warning("physics: " + quoted_excerpt(a.collider->game_object().name()) +
+               " was thrown beyond what can be computed; it is put back where it was, at rest");
+}
 
 }  // namespace
 
@@ -191,6 +228,9 @@ void World::sync_out() {
     rb.force_ = Vec3(0);
     rb.torque_ = Vec3(0);
     if (a.desc.kind != Kind::Dynamic) continue;
+    reset_if_not_finite(a, world_, broadphase_, dispatcher_);
+    rb.velocity_ = to_vec(a.rigid->getLinearVelocity());
+    rb.angular_velocity_ = to_vec(a.rigid->getAngularVelocity()) * kDegrees;
     const btTransform& t = a.rigid->getWorldTransform();
     Transform& tr = a.collider->transform();
     tr.set_position_and_rotation(to_vec(t.getOrigin()), to_quat(t.getRotation()));

@@ -1,6 +1,8 @@
 #include "engine/prefs/prefs.h"
 
+#include "engine/core/excerpt.h"
 #include "engine/core/log.h"
+#include "engine/core/store_text.h"
 #include "engine/core/trace.h"
 
 #include <nlohmann/json.hpp>
@@ -57,10 +59,7 @@ std::string PrefStore::serialize(const std::map<std::string, Value>& values) {
       v[k] = std::get<std::string>(val);
     }
   }
-  nlohmann::json j{{"format", kFormat}, {"version", kVersion}, {"values", v}};
-  // A string the game set that is not UTF-8 is written with replacement characters rather than
-  // throwing out of a preference write.
-  return j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  return store_text(nlohmann::json{{"format", kFormat}, {"version", kVersion}, {"values", v}});
 }
 
 void PrefStore::load() {
@@ -71,7 +70,7 @@ void PrefStore::load() {
     return parsed.has_value();
   });
   if (!opened.writable()) writable_ = false;
-  const std::string about = "preference file " + file_.string() + " " + opened.what;
+  const std::string about = "preference file " + quoted_path(file_.string()) + " " + opened.what;
   switch (opened.outcome) {
     case Outcome::Missing:
     case Outcome::Loaded:
@@ -92,7 +91,7 @@ void PrefStore::load() {
 }
 
 void PrefStore::save() {
-  if (!file_.empty() && writable_) write_file_atomically(file_, serialize(values_));
+  if (!file_.empty() && writable_) write_store_atomically(file_, serialize(values_));
 }
 
 std::string PrefStore::get_string(const std::string& key, const std::string& fallback) const {
@@ -107,6 +106,16 @@ std::int32_t PrefStore::get_int(const std::string& key, std::int32_t fallback) c
   if (it == values_.end()) return fallback;
   if (const auto* i = std::get_if<std::int32_t>(&it->second)) return *i;
   return fallback;
+}
+
+std::int32_t PrefStore::get_int_in(const std::string& key, std::int32_t fallback, std::int32_t lo,
+                                   std::int32_t hi) const {
+  const std::int32_t v = get_int(key, fallback);
+  if (!has_key(key) || (v >= lo && v <= hi)) return v;
+  const std::int32_t held = v < lo ? lo : hi;
+  log::warning("preference " + quoted_excerpt(key) + " is " + std::to_string(v) + ", outside " + std::to_string(lo) +
+               " to " + std::to_string(hi) + "; using " + std::to_string(held));
+  return held;
 }
 
 void PrefStore::set_string(const std::string& key, const std::string& value) {

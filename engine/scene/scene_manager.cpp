@@ -1,11 +1,16 @@
 #include "engine/scene/scene_manager.h"
 
+#include "engine/core/excerpt.h"
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
 
 namespace recess {
 
 SceneManager& SceneManager::get() {
+  // The handle table is made first, so that it outlives the manager: should the process end
+  // through exit() with a scene still loaded, the scene's objects release their handles into a
+  // table that is still there.
+  handles::detail::table();
   static SceneManager m;
   return m;
 }
@@ -23,9 +28,9 @@ int SceneManager::index_of(std::string_view name) const {
 bool SceneManager::load(std::string_view name) {
   const int i = index_of(name);
   if (i < 0) {
-    log::error("Scene '" + std::string(name) +
-               "' couldn't be loaded because it is not in the build list; staying in '" +
-               active_name() + "'");
+    // The name may come from a stored key: quoted and cut like any outside text.
+    log::error("Scene " + quoted_excerpt(name) +
+               " couldn't be loaded because it is not in the build list; staying in '" + active_name() + "'");
     return false;
   }
   pending_ = i;

@@ -1,8 +1,9 @@
 #include "engine/services/ads_simulated.h"
 
+#include "engine/core/excerpt.h"
+#include "engine/core/number_text.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
-#include "engine/core/number_text.h"
 #include "engine/services/ads_overlay.h"
 
 #include <algorithm>
@@ -54,7 +55,7 @@ std::optional<SimulatedConfig> SimulatedConfig::parse(std::string_view spec, std
         return bad("seed must be a whole number from 0 to 4294967295");
       c.seed = static_cast<std::uint32_t>(v);
     } else {
-      return bad("unknown word '" + std::string(word) + "' (use off, fill=F, delay=S, fail, seed=N)");
+      return bad("unknown word " + quoted_excerpt(word) + " (use off, fill=F, delay=S, fail, seed=N)");
     }
   }
   return c;

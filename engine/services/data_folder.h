@@ -10,6 +10,14 @@
 
 namespace recess::data_folder {
 
+// The files the game keeps or reads in the folder: progress, the player record, the reminders'
+// schedule and the player's own settings.
+inline constexpr const char* kPrefsFile = "prefs.json";
+inline constexpr const char* kPlayerFile = "player.fun";
+inline constexpr const char* kNotificationsFile = "notifications.json";
+inline constexpr const char* kSettingsFile = "settings.json";
+inline constexpr const char* kFiles[] = {kPrefsFile, kPlayerFile, kNotificationsFile, kSettingsFile};
+
 // Resolves the folder from an explicit choice (empty for none) and the environment; nothing
 // when neither names one.
 std::optional<std::filesystem::path> resolve(const std::string& explicit_dir);

@@ -1,6 +1,8 @@
 #include "engine/services/notifications.h"
 
+#include "engine/core/excerpt.h"
 #include "engine/core/log.h"
+#include "engine/core/store_text.h"
 #include "engine/core/trace.h"
 #include "engine/core/file_io.h"
 
@@ -140,13 +142,13 @@ bool can_schedule_at(const LocalDateTime& t) { return t.year >= 1 && t.year <= k
 
 int NotificationService::send(const Notification& n, const std::string& channel_id) {
   if (!channel(channel_id)) {
-    log::warning("notifications: no channel '" + channel_id + "' is registered; '" + n.title +
-                 "' was not scheduled");
+    log::warning("notifications: no channel " + quoted_excerpt(channel_id) + " is registered; " +
+                 quoted_excerpt(n.title) + " was not scheduled");
     return -1;
   }
   // The schedule holds four-digit years; a later time could be written but never read back.
   if (!can_schedule_at(n.fire_time)) {
-    log::warning("notifications: '" + n.title + "' would fire at " + n.fire_time.iso() +
+    log::warning("notifications: " + quoted_excerpt(n.title) + " would fire at " + n.fire_time.iso() +
                  ", past the last time a schedule holds (9999-12-31T23:59:59); it was not scheduled");
     return -1;
   }
@@ -206,7 +208,7 @@ FileNotifications::FileNotifications(std::filesystem::path file) : file_(std::mo
     return contents.has_value();
   });
   if (!opened.writable()) writable_ = false;
-  const std::string about = "notifications: " + file_.string() + " " + opened.what;
+  const std::string about = "notifications: " + quoted_path(file_.string()) + " " + opened.what;
   switch (opened.outcome) {
     case Outcome::Missing:
     case Outcome::Loaded:
@@ -230,9 +232,7 @@ std::string FileNotifications::serialize(const std::map<std::string, Channel>& c
   for (const auto& [id, c] : channels) j["channels"].push_back(to_json(c));
   j["pending"] = json::array();
   for (const auto& p : pending) j["pending"].push_back(to_json(p));
-  // Texts the game set that are not UTF-8 are written with replacement characters rather than
-  // throwing out of a schedule write.
-  return j.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+  return store_text(j);
 }
 
 std::optional<FileContents> FileNotifications::parse(std::string_view text) {
@@ -260,7 +260,7 @@ std::optional<FileContents> FileNotifications::parse(std::string_view text) {
 }
 
 void FileNotifications::changed() {
-  if (writable_) write_file_atomically(file_, serialize(channels_, pending_));
+  if (writable_) write_store_atomically(file_, serialize(channels_, pending_));
 }
 
 NotificationService& service() {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "engine/core/clock.h"
+#include "engine/services/data_folder.h"
 
 #include <filesystem>
 #include <map>
@@ -130,7 +131,7 @@ class FileNotifications final : public MemoryNotifications {
 };
 
 // The file's name in the data folder.
-inline constexpr const char* kFileName = "notifications.json";
+inline constexpr const char* kFileName = data_folder::kNotificationsFile;
 
 NotificationService& service();
 std::unique_ptr<NotificationService> install(std::unique_ptr<NotificationService> service);

@@ -3,6 +3,7 @@
 #include "engine/core/excerpt.h"
 #include "engine/core/file_io.h"
 #include "engine/core/log.h"
+#include "engine/services/data_folder.h"
 
 #include <nlohmann/json.hpp>
 
@@ -46,26 +47,32 @@ std::optional<FileValues> parse(std::string_view text) {
   return out;
 }
 
-void load(const std::filesystem::path& data_folder) {
+void load(const std::filesystem::path& folder) {
   file_values().clear();
-  const auto file = data_folder / "settings.json";
+  const auto file = folder / data_folder::kSettingsFile;
+  const std::string about = "settings file " + quoted_path(file.string());
   // The player's own file: never moved or written, only read when it can be.
   const auto read = files::read_outside_file(file, files::kStoreLimit);
   if (read.status == files::FileText::Status::Missing) return;
   if (!read.read()) {
-    log::error("settings file " + file.string() + " " + read.problem + "; using the defaults");
+    log::error(about + " " + read.problem + "; using the defaults");
     return;
   }
   auto parsed = parse(read.text);
   if (!parsed) {
-    log::error("settings file " + file.string() + " is not a JSON object; using the defaults");
+    log::error(about + " is not a JSON object; using the defaults");
     return;
   }
   file_values() = std::move(parsed->values);
   if (!parsed->ignored.empty()) {
+    // A few names say what is wrong; a file of thousands of them still gives one short line.
+    constexpr std::size_t kNamed = 5;
     std::string names;
-    for (const auto& k : parsed->ignored) names += (names.empty() ? "" : ", ") + quoted_excerpt(k);
-    log::warning("settings file " + file.string() + ": values must be strings; ignored " + names);
+    for (std::size_t i = 0; i < parsed->ignored.size() && i < kNamed; ++i)
+      names += (i == 0 ? "" : ", ") + quoted_excerpt(parsed->ignored[i]);
+    if (parsed->ignored.size() > kNamed)
+      names += " and " + std::to_string(parsed->ignored.size() - kNamed) + " more";
+    log::warning(about + ": values must be strings; ignored " + names);
   }
 }
 

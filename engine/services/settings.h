@@ -19,7 +19,7 @@ std::string env_name(const std::string& key);
 // Reads settings.json from this folder (called when the data folder is known). A file that
 // cannot be read or is not a JSON object is logged in one line and the defaults hold; the file
 // is the player's and is never moved or written.
-void load(const std::filesystem::path& data_folder);
+void load(const std::filesystem::path& folder);
 
 // What a settings file holds: its string values, and the keys whose values are not strings.
 struct FileValues {

@@ -4,6 +4,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/scene_manager.h"
+#include "game/shell/scene_keys.h"
 
 namespace game {
 
@@ -107,11 +108,11 @@ void AdManager::HandleRewardedAdClosed(const void*, const ads::EventArgs&) {
   log::info("HandleRewardedAdClosed event received");
 }
 void AdManager::HandleUserEarnedReward(const void*, const ads::Reward&) {
-  SceneManager::get().load(prefs::get_string("NextScene", "Splash"));
+  SceneManager::get().load(game::StoredScene("NextScene", "Splash"));
 }
 
 void AdManager::UserChoseToWatchAd() {
-  SceneManager::get().load(prefs::get_string("NextScene", "Splash"));
+  SceneManager::get().load(game::StoredScene("NextScene", "Splash"));
 }
 
 void AdManager::SkipSlap() {

@@ -22,7 +22,8 @@ void CandyGameManager::awake() { instance = Ref<CandyGameManager>(this); }
 void CandyGameManager::start() {
   prefs::set_string("NextScene", "MarbleGame_2");
   prefs::set_string("LastScene", "Sugar");
-  PlayerCountTmp->text = "玩家:" + std::to_string(prefs::get_int("TotalPlayerCount", 55));
+  // A player count from 0 to nine digits; a stored value outside reads as the nearest end.
+  PlayerCountTmp->text = "玩家:" + std::to_string(prefs::get_int_in("TotalPlayerCount", 55, 0, 999999999));
 }
 
 std::string CandyGameManager::FormatTime(int seconds) {

@@ -15,6 +15,7 @@
 #include "game/red_light/player_ai.h"
 #include "game/red_light/sound_manager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 
@@ -49,7 +50,7 @@ void GameManager::start() {
   gamefieldCharacters = playerCounts;
   PlayerCounts->text = "Players\n" + std::to_string(playerCounts);
   shownCount_ = -1;
-  Levelname->text = std::to_string(recess::prefs::get_int("LevelName", 1));
+  Levelname->text = std::to_string(StoredLevel());
 }
 
 void GameManager::update() {
@@ -116,9 +117,12 @@ void GameManager::FinishGame(const std::string& sceneName) {
 
 void GameManager::RestartGame() { recess::SceneManager::get().load(1); }
 
+std::int32_t GameManager::StoredLevel() { return recess::prefs::get_int_in("LevelName", 1, 1, kHighestLevel); }
+
 void GameManager::NextState() {
   recess::SceneManager::get().load(1);
-  recess::prefs::set_int("LevelName", recess::prefs::get_int("LevelName", 1) + 1);
+  // The level read is within its range, so the next one is too (the highest one stays).
+  recess::prefs::set_int("LevelName", std::min(StoredLevel() + 1, kHighestLevel));
 }
 
 void GameManager::ShowAds() { adManager->ShowAd(); }

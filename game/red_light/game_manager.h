@@ -56,6 +56,10 @@ class GameManager : public recess::Component {
   void RestartGame();
   // Bound to the pause panel's "NextLevel" control.
   void NextState();
+  // "LevelName", the race level shown and raised by NextState: from 1 (the default) to
+  // kHighestLevel, nine digits on the label; a stored value outside reads as the nearest end.
+  static constexpr std::int32_t kHighestLevel = 999999999;
+  static std::int32_t StoredLevel();
   void ShowAds();
   std::int32_t GenerateSeed();
 

@@ -4,6 +4,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/tween/tween.h"
+#include "game/shell/scene_keys.h"
 
 namespace game {
 
@@ -16,11 +17,11 @@ void FinishScreenSetUp::start() {
 }
 
 void FinishScreenSetUp::LoadNextScreen() {
-  recess::SceneManager::get().load(recess::prefs::get_string("NextScene", "Splash"));
+  recess::SceneManager::get().load(StoredScene("NextScene", "Splash"));
 }
 
 void FinishScreenSetUp::LoadSameScreen() {
-  recess::SceneManager::get().load(recess::prefs::get_string("LastScene", "Splash"));
+  recess::SceneManager::get().load(StoredScene("LastScene", "Splash"));
 }
 
 recess::Routine FinishScreenSetUp::PrizeFill() {

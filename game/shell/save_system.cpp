@@ -1,6 +1,8 @@
 #include "game/shell/save_system.h"
 
+#include "engine/core/excerpt.h"
 #include "engine/core/file_io.h"
+#include "engine/core/store_text.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/services/data_folder.h"
@@ -61,7 +63,9 @@ bool read_field(const nlohmann::json& v, std::int32_t& out) {
 
 }  // namespace
 
-std::string SaveSystem::SavePath() { return recess::data_folder::path().string() + "/player.fun"; }
+std::string SaveSystem::SavePath() {
+  return recess::data_folder::path().string() + "/" + recess::data_folder::kPlayerFile;
+}
 
 std::string SaveSystem::Encode(const PlayerData& record) {
   nlohmann::ordered_json j;
@@ -69,7 +73,7 @@ std::string SaveSystem::Encode(const PlayerData& record) {
   j["version"] = 1;
   PlayerData copy = record;
   each_field(copy, [&](const char* name, auto& value) { j[name] = value; });
-  return j.dump(2) + "\n";
+  return recess::store_text(j);
 }
 
 std::optional<PlayerData> SaveSystem::Decode(std::string_view text) {
@@ -88,8 +92,19 @@ std::optional<PlayerData> SaveSystem::Decode(std::string_view text) {
 }
 
 void SaveSystem::SaveData(const PlayerData& record) {
-  // write_file_atomically makes the data folder on a first launch.
-  recess::write_file_atomically(SavePath(), Encode(record));
+  // Only a file this game made, or none, is written over: one that was neither read as a record
+  // nor set aside (it could not be moved, or may not be read, or is a FIFO or a device) is the
+  // player's to look at, and stays as it is.
+  const std::string path = SavePath();
+  const auto there = recess::files::read_outside_file(path, recess::files::kStoreLimit);
+  if (there.status != recess::files::FileText::Status::Missing && !(there.read() && Decode(there.text))) {
+    recess::log::error("save file " + recess::quoted_path(path) + " " +
+                       (there.read() ? std::string("is not a save file") : there.problem) +
+                       "; left it as it is, the player record is not saved");
+    return;
+  }
+  // The writer makes the data folder on a first launch.
+  recess::write_store_atomically(path, Encode(record));
 }
 
 std::optional<PlayerData> SaveSystem::ReadPlayer() {
@@ -107,11 +122,11 @@ PlayerData SaveSystem::LoadPlayer() {
     if (decoded) record = *decoded;
     return decoded.has_value();
   });
-  const std::string about = "save file " + path + " " + opened.what;
+  const std::string about = "save file " + recess::quoted_path(path) + " " + opened.what;
   switch (opened.outcome) {
     case Outcome::Missing:
       SaveData();
-      recess::log::warning("Save file not found in" + path);
+      recess::log::warning("Save file not found in" + recess::quoted_path(path));
       break;
     case Outcome::Loaded:
       break;

@@ -2,6 +2,7 @@
 
 #include "engine/prefs/prefs.h"
 #include "engine/scene/scene_manager.h"
+#include "game/shell/scene_keys.h"
 
 namespace game {
 
@@ -13,7 +14,7 @@ void SplashUI::start() {
 }
 
 void SplashUI::splashOpener() {
-  recess::SceneManager::get().load(recess::prefs::get_string("LastScene", "SlapScene"));
+  recess::SceneManager::get().load(StoredScene("LastScene", "SlapScene"));
 }
 
 void SplashUI::OpenGameScene(const std::string& sceneName) {

@@ -6,6 +6,8 @@
 #include "support/run_recess.h"
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -43,6 +45,43 @@ TEST(CommandLine, NumbersMustBeFiniteAndInTheirRangeOrTheRunIsRefusedWithOneRead
     EXPECT_LT(r.err.size(), 160u) << "one short line";
     EXPECT_FALSE(fs::exists(root / "data"));
   }
+  fs::remove_all(root);
+}
+
+// Tokens of 100 KB on the command line, and paths holding a newline or a terminal escape, give
+// short lines that are each one line: never the token whole, never a byte a terminal obeys.
+TEST(CommandLine, HugeOrStrangeTokensAreNeverEchoedWhole) {
+  const auto root = fresh_dir("tokens");
+  const std::string huge(100000, 'w');
+  const auto strange = root / "a\nb\x1b[31mred";
+  fs::create_directories(strange);
+  std::ofstream(strange / "prefs.json") << "not a store";
+  const struct {
+    std::string args;
+    int status;
+  } cases[] = {
+      {"--headless --ads " + huge, 2},
+      {"--headless --ads fill=0.5," + huge, 2},
+      {"--headless --input /tmp/" + huge, 2},
+      {"--headless --trace /tmp/" + huge, 2},
+      {"--headless --" + huge, 2},
+      {"--headless --seconds 1 --data-dir /tmp/" + huge, 0},
+      {"--headless --seconds 1 --data-dir '" + strange.string() + "'", 0},
+      {"--headless --seconds 1 --data-dir '" + (root / "data").string() + "' --trace '" + strange.string() + "/t'", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.substr(0, 80));
+    const auto r = run_game(c.args);
+    EXPECT_EQ(r.status, c.status) << r.err.substr(0, 400);
+    EXPECT_LT(r.err.size(), 2000u) << r.err.substr(0, 400);
+    std::istringstream lines(r.err);
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_LT(line.size(), 400u) << line.substr(0, 400);
+      // A raw newline in the path would start a line with the escape that follows it.
+      EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
+    }
+  }
+  EXPECT_TRUE(fs::exists(strange / "prefs.json.corrupt"));
   fs::remove_all(root);
 }
 

@@ -69,7 +69,7 @@ TEST(OutsideFiles, AnInputScriptThatIsNotAReadableFileIsRefusedBeforeAnythingIsW
     const auto r = run_game("--headless --seconds 1 --input " + q(c.path) + " --data-dir " + q(data), "timeout 20");
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(lines(r.err), 1) << r.err;
-    EXPECT_NE(r.err.find("--input: " + c.path + " " + c.says), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--input: '" + c.path + "' " + c.says), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(data)) << "nothing written before the input is known good";
   }
   fs::remove_all(root);
@@ -125,7 +125,7 @@ TEST(OutsideFiles, EverySetAsideCopyIsKeptAndAStoreThatMayNotBeReadIsLeftAsItIs)
   const std::string as_nobody = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
   const auto r = run_game("--headless --seconds 2 --input " + q(root / "play.txt") + " --data-dir " + q(data), as_nobody);
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.err.find("prefs.json cannot be read (Permission denied); left it as it is"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("prefs.json' cannot be read (Permission denied); left it as it is"), std::string::npos) << r.err;
   fs::permissions(data / "prefs.json", fs::perms::owner_read);
   EXPECT_EQ(read_file(data / "prefs.json"), progress);
   EXPECT_FALSE(fs::exists(data / "prefs.json.corrupt"));
@@ -151,36 +151,63 @@ TEST(OutsideFiles, RemindersAtTheEndOfTimeAreWrittenOnlyWhereTheyCanBeReadBack) 
   fs::remove_all(root);
 }
 
-TEST(OutsideFiles, ATraceOrAMixAimedAtAStoreOrTheInputScriptIsRefusedAndTheFileKept) {
+// Every output (the trace, a mix, a screenshot) goes through one rule: never a store, a set-aside
+// copy, the input script, the data folder itself (even before it exists), or another output.
+TEST(OutsideFiles, AnOutputAimedAtAFileTheRunKeepsOrReadsIsRefusedAndTheFileKept) {
   const auto root = fresh_dir("conflict");
   const auto data = root / "data";
   fs::create_directories(data);
   const std::string prefs = R"({"format":"recess-prefs","version":1,"values":{}})";
   std::ofstream(data / "prefs.json") << prefs;
+  std::ofstream(data / "prefs.json.corrupt") << "an earlier bad one";
   std::ofstream(root / "play.txt") << "0.5 click Play\n";
   fs::create_symlink(data / "player.fun", root / "link");
   const struct {
-    std::string trace;
+    const char* option;
+    std::string path;
     const char* says;
   } cases[] = {
-      {(data / "prefs.json").string(), "is prefs.json of the data folder"},
-      {(data / "." / "settings.json").string(), "is settings.json of the data folder"},
-      {(root / "link").string(), "is player.fun of the data folder"},
-      {(data / kSchedule).string(), "is notifications.json of the data folder"},
-      {(root / "data" / ".." / "play.txt").string(), "is the input script"},
+      {"--trace", (data / "prefs.json").string(), "is prefs.json of the data folder"},
+      {"--screenshot", (data / "prefs.json").string(), "is prefs.json of the data folder"},
+      {"--trace", (data / "." / "settings.json").string(), "is settings.json of the data folder"},
+      {"--screenshot", (root / "link").string(), "is player.fun of the data folder"},
+      {"--screenshot", (data / kSchedule).string(), "is notifications.json of the data folder"},
+      {"--trace", (data / "prefs.json.corrupt").string(), "is a set-aside copy of prefs.json"},
+      {"--screenshot", (data / "player.fun.corrupt.4").string(), "is a set-aside copy of player.fun"},
+      {"--trace", (root / "data" / ".." / "play.txt").string(), "is the input script"},
+      {"--screenshot", (root / "play.txt").string(), "is the input script"},
+      {"--mix", (data / "prefs.json").string(), "is prefs.json of the data folder"},
+      {"--mix", (data / "prefs.json.corrupt").string(), "is a set-aside copy of prefs.json"},
+      {"--mix", (root / "play.txt").string(), "is the input script"},
   };
-  for (const char* option : {"--trace", "--mix"}) {
-    for (const auto& c : cases) {
-      SCOPED_TRACE(std::string(option) + " " + c.trace);
-      const auto r = run_game("--headless --seconds 1 --input " + q(root / "play.txt") + " --data-dir " + q(data) +
-                              " " + option + " " + q(c.trace));
-      EXPECT_EQ(r.status, 2);
-      EXPECT_NE(r.err.find(std::string(option) + " " + c.trace + " " + c.says), std::string::npos) << r.err;
-    }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.option) + " " + c.path);
+    const auto r = run_game("--headless --seconds 1 --input " + q(root / "play.txt") + " --data-dir " + q(data) +
+                            " " + c.option + " " + q(c.path));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(lines(r.err), 1) << r.err;
+    EXPECT_NE(r.err.find(std::string(c.option) + " '"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
   }
   EXPECT_EQ(read_file(data / "prefs.json"), prefs);
+  EXPECT_EQ(read_file(data / "prefs.json.corrupt"), "an earlier bad one");
   EXPECT_EQ(read_file(root / "play.txt"), "0.5 click Play\n");
   EXPECT_FALSE(fs::exists(data / "player.fun"));
+
+  // The data folder's own path, before the folder is made, and a folder it is to lie in.
+  const auto later = root / "later" / "data";
+  for (const fs::path& p : {later, later.parent_path()}) {
+    const auto r = run_game("--headless --seconds 1 --data-dir " + q(later) + " --trace " + q(p));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("the data folder"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(p));
+  }
+  for (const char* other : {"--screenshot", "--mix"}) {
+    const auto both = run_game("--headless --seconds 1 --data-dir " + q(data) + " --trace " + q(root / "out") + " " +
+                               other + " " + q(root / "." / "out"));
+    EXPECT_EQ(both.status, 2);
+    EXPECT_NE(both.err.find("is another output of this run"), std::string::npos) << both.err;
+  }
   fs::remove_all(root);
 }
 
@@ -226,8 +253,62 @@ TEST(OutsideFiles, ATraceThatCannotBeWrittenEndsTheRunWithALineAndAFailingStatus
                                 q(root / "data") + " --trace " + q(c.trace),
                             c.prefix);
     EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_NE(r.err.find("--trace: couldn't write " + c.trace + ": " + c.says), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--trace: couldn't write '" + c.trace + "': " + c.says), std::string::npos) << r.err;
   }
+  fs::remove_all(root);
+}
+
+// `--trace -` into a pipe whose reader goes away: the documented status 1 and one line, not a
+// death by SIGPIPE.
+TEST(OutsideFiles, ATraceIntoAPipeThatClosesEndsTheRunWithStatusOne) {
+  const auto root = fresh_dir("pipe");
+  const std::string cmd = "bash -c \"'" + test_support::binary() + "' --headless --autoplay --seconds 600 --data-dir " +
+                          q(root / "data") + " --trace - 2>" + q(root / "err") +
+                          " | head -c 100 >/dev/null; exit \\${PIPESTATUS[0]}\"";
+  const int raw = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 1);
+  const std::string err = read_file(root / "err");
+  EXPECT_EQ(lines(err), 1) << err;
+  EXPECT_NE(err.find("--trace: couldn't write to standard output: Broken pipe; stopping the run"), std::string::npos)
+      << err;
+  fs::remove_all(root);
+}
+
+// Started with its standard descriptors closed, the game opens /dev/null in their place first:
+// the trace (or a store) never takes number 2, where log lines would land in it.
+TEST(OutsideFiles, StartedWithoutStandardDescriptorsTheGameKeepsItsFilesApartFromThem) {
+  const auto root = fresh_dir("closedfds");
+  std::ofstream(root / "play.txt") << "0.2 click NoSuchControl\n0.5 click Play\n0.7 click Nothing\n";
+  const std::string cmd = "'" + test_support::binary() + "' --headless --seconds 1 --input " + q(root / "play.txt") +
+                          " --data-dir " + q(root / "data") + " --trace " + q(root / "t.jsonl") + " 2>&-";
+  const int raw = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 0);
+  const auto trace = trace_of(root / "t.jsonl");  // every line JSON: throws otherwise
+  EXPECT_GE(std::count_if(trace.begin(), trace.end(), [](const auto& l) { return l["type"] == "error"; }), 2);
+  EXPECT_NO_THROW(nlohmann::json::parse(read_file(root / "data" / "prefs.json")));
+  fs::remove_all(root);
+}
+
+// The reminders listed come from a file anyone could have edited: shown escaped and cut.
+TEST(OutsideFiles, TheListedRemindersShowTitlesEscapedAndCut) {
+  const auto root = fresh_dir("listed");
+  const auto data = root / "data";
+  fs::create_directories(data);
+  nlohmann::json p = {{"id", 1}, {"channel", "0"}, {"title", "\x1b[2J\x1b]0;owned\x07" + std::string(1 << 20, 'T')},
+                      {"text", "line\nbreak"}, {"fire", "2027-01-01T08:00:00"}};
+  std::ofstream(data / kSchedule) << nlohmann::json{{"format", "recess-notifications"}, {"version", 1},
+                                                     {"channels", nlohmann::json::array()},
+                                                     {"pending", {p}}}.dump();
+  const auto listed = run_game("notifications --data-dir " + q(data));
+  EXPECT_EQ(listed.status, 0) << listed.err;
+  EXPECT_EQ(lines(listed.out), 1) << listed.out;
+  EXPECT_LT(listed.out.size(), 400u);
+  EXPECT_EQ(listed.out.find('\x1b'), std::string::npos);
+  EXPECT_NE(listed.out.find("'\\x1b[2J\\x1b]0;owned\\x07TTT"), std::string::npos) << listed.out;
+  EXPECT_NE(listed.out.find("(1048590 bytes)"), std::string::npos) << listed.out;
+  EXPECT_NE(listed.out.find("'line\\x0abreak'"), std::string::npos) << listed.out;
   fs::remove_all(root);
 }
 

@@ -24,7 +24,9 @@ namespace fs = std::filesystem;
 
 TEST(NoDisplay, TheWindowModeSaysSoAndExitsInsteadOfRunningInvisible) {
   const auto root = test_support::fresh_dir("nodisplay");
-  for (const char* env : {"env DISPLAY=:4242 WAYLAND_DISPLAY=", "env -u DISPLAY -u WAYLAND_DISPLAY"}) {
+  // A driver asked for by name that cannot hold a window (dummy has no OpenGL) is no display either.
+  for (const char* env : {"env DISPLAY=:4242 WAYLAND_DISPLAY=", "env -u DISPLAY -u WAYLAND_DISPLAY",
+                          "env SDL_VIDEODRIVER=dummy"}) {
     SCOPED_TRACE(env);
     const auto r = test_support::run_game("--seconds 30 --data-dir '" + (root / "data").string() + "'",
                                           std::string("timeout 20 ") + env);
@@ -58,7 +60,7 @@ TEST(FontFile, AFontSettingThatIsNotAReadableFileIsOneLineAndNoWait) {
     EXPECT_EQ(recess::desktop::open_glyph_source(recess::render::FontAtlas::kBaseSize), nullptr);
     recess::log::remove_sink(sink);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find(c.file.string() + " (it " + c.says), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(c.file.string() + "' (it " + c.says), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find("RECESS_FONT"), std::string::npos) << lines[0];
   }
   unsetenv("RECESS_FONT");

@@ -24,5 +24,20 @@ TEST(QuotedExcerpt, IsShortEscapedAndKeepsReadableText) {
   for (const auto& c : cases) EXPECT_EQ(quoted_excerpt(c.text), c.quoted) << c.quoted;
 }
 
+TEST(QuotedPath, KeepsTheEndOfALongPathAndEscapesWhatATerminalWouldObey) {
+  const struct {
+    std::string path;
+    std::string quoted;
+  } cases[] = {
+      {"/tmp/data/prefs.json", "'/tmp/data/prefs.json'"},
+      {"/tmp/a\nb\x1b[31m", "'/tmp/a\\x0ab\\x1b[31m'"},
+      {"/tmp/" + std::string(100000, 'd') + "/prefs.json",
+       "'..." + std::string(109, 'd') + "/prefs.json' (100016 bytes)"},
+      // The cut never falls inside a character.
+      {"/" + std::string(200, 'x') + "冲" + std::string(119, 'y'), "'..." + std::string(119, 'y') + "' (323 bytes)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(quoted_path(c.path), c.quoted) << c.quoted;
+}
+
 }  // namespace
 }  // namespace recess

@@ -2,12 +2,16 @@
 // its press hook, and the release calls the release hook on that same object.
 #include "engine/input/input.h"
 
+#include "engine/core/screen.h"
+
 #include "engine/scene/camera.h"
 #include "engine/scene/frame_fixture.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 
 #include <gmock/gmock.h>
+
+#include <cmath>
 
 namespace recess {
 namespace {
@@ -50,6 +54,30 @@ class Inputs : public testing::FrameTest {
     return s;
   }
 };
+
+// Whatever a driver, a script or a bot hands over, game code sees a pointer a finger could be at:
+// on the screen, moving at most the screen's size in a frame, never a coordinate that is no number.
+TEST(InputBounds, ThePointerIsHeldToTheScreen) {
+  Screen::set_size(1080, 1920);
+  const struct {
+    Vec2 pointer, delta;
+    Vec2 held_pointer, held_delta;
+  } cases[] = {
+      {{540, 960}, {3, -4}, {540, 960}, {3, -4}},
+      {{540, 3.4e38f}, {0, 3.4e38f}, {540, 1920}, {0, 1920}},
+      {{-INFINITY, INFINITY}, {-INFINITY, -1e30f}, {0, 1920}, {-1080, -1920}},
+      {{NAN, 5}, {NAN, NAN}, {0, 5}, {0, 0}},
+  };
+  for (const auto& c : cases) {
+    InputSnapshot in;
+    in.pointer = c.pointer;
+    in.pointer_delta = c.delta;
+    Input::set(in);
+    EXPECT_EQ(Input::pointer_position(), c.held_pointer);
+    EXPECT_EQ(Input::current().pointer_delta, c.held_delta);
+  }
+  Input::clear();
+}
 
 TEST_F(Inputs, ReleaseGoesToTheObjectThePressBeganOn) {
   GameObject& a = scene().create("A");

@@ -1,5 +1,6 @@
 // The physics world with real Bullet underneath: resting, tunnelling, trigger and collision
 // events and their safety, run-time switches, ray casts, the character mover, determinism.
+#include "engine/core/log.h"
 #include "engine/physics/character_mover.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -81,6 +83,47 @@ TEST_F(PhysicsTest, SphereDroppedOnGroundComesToRest) {
     EXPECT_NEAR(b.transform().position().y, 0.25f, 0.02f);
     EXPECT_LT(glm::length(rb.velocity()), 0.05f);
   }
+}
+
+// A throw past what a float holds (a force or a speed of infinity) must not leave a body
+// that is not a number: it is put back where it was, at rest, with one line, and then plays on.
+TEST_F(PhysicsTest, ABodyThrownBeyondWhatCanBeComputedIsPutBackAtRest) {
+  std::vector<std::string> logs;
+  log::set_stderr(false);
+  const int sink = log::add_sink([&](log::Level, std::string_view t) { logs.emplace_back(t); });
+  const struct {
+    const char* what;
+    std::function<void(Rigidbody&)> throw_it;
+  } cases[] = {
+      // A swipe of 3.4e38 px times the throw's strength.
+      {"a force past a float", [](Rigidbody& rb) { rb.add_force(Vec3(3.4e38f, 0, 3.4e38f) * 40.0f, ForceMode::Force); }},
+      {"an infinite speed", [](Rigidbody& rb) { rb.set_velocity({INFINITY, 0, 0}); }},
+      {"a speed that is no number", [](Rigidbody& rb) { rb.set_velocity({0, NAN, 0}); }},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    logs.clear();
+    if (n == 0) ground();
+    GameObject& b = ball("Marble" + std::to_string(n), {3.0f * static_cast<float>(n), 0.25f, 0});
+    ++n;
+    step(5);
+    const Vec3 before = b.transform().position();
+    auto& rb = *b.get_component<Rigidbody>();
+    c.throw_it(rb);
+    step(1);
+    const Vec3 at = b.transform().position();
+    EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z));
+    EXPECT_LT(glm::length(at - before), 0.05f);
+    EXPECT_EQ(rb.velocity(), Vec3(0));
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_NE(logs[0].find("put back where it was, at rest"), std::string::npos) << logs[0];
+    rb.add_force({0, 50, 0}, ForceMode::Impulse);
+    step(5);
+    EXPECT_GT(b.transform().position().y, before.y + 0.1f) << "it plays on";
+  }
+  log::remove_sink(sink);
+  log::set_stderr(true);
 }
 
 TEST_F(PhysicsTest, ThinCardRestsOnTheGroundWithoutSinking) {

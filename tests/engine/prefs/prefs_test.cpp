@@ -9,6 +9,7 @@
 #include "support/folder_test.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -160,6 +161,54 @@ TEST_F(Prefs, AFileOverTheBoundIsSetAsideUnread) {
   EXPECT_EQ(fs::file_size(file().string() + ".corrupt"), files::kStoreLimit + 1);
   s.set_int("LevelName", 2);
   EXPECT_EQ(PrefStore(file()).get_int("LevelName", 1), 2);
+}
+
+// The store never writes what its own reader refuses: a compact file of 3.6 MB, which indented
+// would pass the 4 MB bound, is written back compactly and reads again; a store that would pass
+// the bound even so is not written, and the file there stays.
+TEST_F(Prefs, WhatTheStoreWritesItsReaderTakesBack) {
+  // Many short keys: indenting adds more to each than the key itself holds.
+  nlohmann::json values = nlohmann::json::object();
+  for (int i = 0; i < 230000; ++i) values["k" + std::to_string(i)] = i;
+  const std::string compact = nlohmann::json{{"format", "recess-prefs"}, {"version", 1}, {"values", values}}.dump();
+  ASSERT_GT(compact.size(), 3500000u);
+  write_file(file(), compact);
+  {
+    PrefStore s(file());
+    ASSERT_EQ(s.values().size(), values.size());
+    s.set_string("LastScene", "Sugar");
+  }
+  EXPECT_LE(fs::file_size(file()), files::kStoreLimit);
+  PrefStore again(file());
+  EXPECT_EQ(again.get_string("LastScene", ""), "Sugar");
+  EXPECT_EQ(again.values().size(), values.size() + 1);
+  EXPECT_TRUE(logs_.empty()) << logs_[0];
+  EXPECT_FALSE(fs::exists(file().string() + ".corrupt"));
+
+  // A value that takes the store past the bound: kept for this run, not written.
+  const std::string before = read_file(file());
+  again.set_string("huge", std::string(files::kStoreLimit, 'x'));
+  EXPECT_EQ(again.get_string("huge", "").size(), files::kStoreLimit);
+  EXPECT_EQ(read_file(file()), before);
+  ASSERT_EQ(logs_.size(), 1u);
+  EXPECT_NE(logs_[0].find("more than the 4 MB the game reads back; the file there is kept"), std::string::npos)
+      << logs_[0];
+}
+
+// A stored integer outside the range its reader gives reads as the nearest end, with one line.
+TEST_F(Prefs, IntegersWithARangeReadAsTheNearestEnd) {
+  PrefStore s;
+  const struct {
+    std::int32_t stored;
+    std::int32_t read;
+  } cases[] = {{5, 5}, {2147483647, 999999999}, {0, 1}, {-2147483647 - 1, 1}};
+  for (const auto& c : cases) {
+    logs_.clear();
+    s.set_int("LevelName", c.stored);
+    EXPECT_EQ(s.get_int_in("LevelName", 1, 1, 999999999), c.read) << c.stored;
+    EXPECT_EQ(logs_.size(), c.stored == c.read ? 0u : 1u) << c.stored;
+  }
+  EXPECT_EQ(s.get_int_in("never written", 55, 0, 9), 55) << "a default is not judged";
 }
 
 TEST_F(Prefs, AWriterKilledMidWriteLeavesTheOldOrTheNewFile) {

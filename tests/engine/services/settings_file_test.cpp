@@ -32,6 +32,15 @@ TEST(SettingsFile, WhateverSitsAtItsNameStartUpGoesOnWithTheDefaultsAndOneLine) 
       {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, "not a regular file"},
       {"cut-off JSON", text(R"({"ads.banner_unit": "b)"), "not a JSON object"},
       {"an array", text("[1]"), "not a JSON object"},
+      // 3.5 MB of ignored members, one with a terminal escape in its name: still one short line.
+      {"a huge file of ignored members",
+       [](const fs::path& p) {
+         std::ofstream out(p);
+         out << "{\"\\u001b[2J" << std::string(100, 'k') << "\": 1";
+         for (int i = 0; i < 200000; ++i) out << ",\"member" << i << "\": 1";
+         out << "}";
+       },
+       "and 199996 more"},
       {"a value that is no string", text(R"({"ads.banner_unit": 2, "ads.rewarded_unit": "r"})"), "ignored 'ads.banner_unit'"},
   };
   log::set_stderr(false);
@@ -48,6 +57,8 @@ TEST(SettingsFile, WhateverSitsAtItsNameStartUpGoesOnWithTheDefaultsAndOneLine) 
     EXPECT_EQ(settings::get("ads.banner_unit", "default"), "default");
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_NE(logs[0].find(c.logged), std::string::npos) << logs[0];
+    EXPECT_LT(logs[0].size(), 500u) << logs[0];
+    EXPECT_EQ(logs[0].find('\x1b'), std::string::npos) << logs[0];
     EXPECT_EQ(fs::symlink_status(file).type(), type);
   }
   EXPECT_EQ(settings::get("ads.rewarded_unit"), "r") << "the string values of a file are still taken";

@@ -37,6 +37,22 @@ INSTANTIATE_TEST_SUITE_P(Table, SceneKeys,
 
 class Autoplay : public ::testing::TestWithParam<const char*> {};
 
+// Swipes of 3.4e38 px from a script are held to the screen: every throw is a strong one, and both
+// games still come to their end (the marble made no number never came to rest).
+TEST_P(Autoplay, SwipesPastTheScreenStillEndTheMatch) {
+  const std::string scene = GetParam();
+  std::string script;
+  for (int i = 0; i < 60; ++i) {
+    const int t = 3 + i * 5;
+    script += std::to_string(t) + " down 540 500\n" + std::to_string(t) + ".2 up 540 3.4e38\n";
+  }
+  auto r = run_recess(fresh_dir("marbles-huge"), script, "--scene " + scene + " --seconds 301 --loads 1 --seed 3");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto scenes = r.scenes();
+  ASSERT_EQ(scenes.size(), 2u) << "the match never ended";
+  EXPECT_TRUE(scenes[1] == "Win" || scenes[1] == "Lose") << scenes[1];
+}
+
 TEST_P(Autoplay, TheBotPlaysTheMatchToAResultScene) {
   const std::string scene = GetParam();
   auto r = run_recess(fresh_dir("marbles-auto"), "",

@@ -214,9 +214,12 @@ TEST_F(Match, AMarbleRestingAtHeightZeroOrAboveNeverPassesTheRestTest) {
 // A swipe the length of the screen clears the back wall: the marble lands on the yard (or, gone
 // past the yard, is held where it fell), and the throw ends like any other, in no hole.
 TEST_F(Match, AMarbleThrownOutOfThePitEndsItsThrow) {
+  // Throws stronger than the longest swipe on the screen (which is held to it), made as a swipe
+  // that long would make them.
   for (float dy : {1700.f, 2000.f, 4000.f}) {
     open("MarbleGame_2");
-    swipe({0, dy});
+    step();
+    player().ThrowTheMarble({0, dy, 0});
     run_seconds(6.0);
     EXPECT_FALSE(player().marble_throwed()) << dy;
     const Vec3 at = scene().find_with_tag("Marble")->transform().position();

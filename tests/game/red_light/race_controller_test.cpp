@@ -89,6 +89,25 @@ TEST_F(RaceController, WritesTheChainKeysAndShowsTheLevelThatNextStateRaises) {
   EXPECT_EQ(recess::prefs::get_int("LevelName", 0), 2);
 }
 
+// A level edited by hand to the top of the integer range (or below 1) shows and rises within the
+// level's own range: no signed overflow, no negative level saved.
+TEST_F(RaceController, AStoredLevelOutsideItsRangeShowsAndRisesWithinIt) {
+  const struct {
+    std::int32_t stored;
+    const char* shown;
+    std::int32_t next;
+  } cases[] = {{2147483647, "999999999", 999999999}, {999999998, "999999998", 999999999}, {-5, "1", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    recess::prefs::set_int("LevelName", c.stored);
+    load_race({.runners = 1});
+    EXPECT_EQ(manager().Levelname->text, c.shown);
+    manager().NextState();
+    step(2);
+    EXPECT_EQ(recess::prefs::get_int("LevelName", 0), c.next);
+  }
+}
+
 TEST_F(RaceController, GenerateSeedContinuesItsOwnStreamAndLeavesTheGlobalDrawAlone) {
   load_race({.runners = 0});
   recess::random::init_state(1234);

@@ -1,4 +1,5 @@
 // Device-dependent quality, the small display behaviours, and the dormant player record.
+#include "engine/core/excerpt.h"
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/services/data_folder.h"
@@ -11,15 +12,22 @@
 #include "game/shell/save_system.h"
 #include "game/shell/ui_rotater.h"
 #include "scenes/scenes.h"
+#include "support/folder_test.h"
 #include "support/scene_fixture.h"
 #include "support/folder_test.h"
 
-#include <cstdlib>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <utility>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -157,7 +165,7 @@ TEST_F(PlayerRecordTest, LoadWithoutAFileLeavesOneWithTheDefaultsAndWarnsOnlyOnc
   ASSERT_TRUE(saved);
   EXPECT_EQ(game::SaveSystem::Encode(*saved), game::SaveSystem::Encode(game::PlayerData{}));
   ASSERT_EQ(logs_.size(), 1u);
-  EXPECT_EQ(logs_[0], "Save file not found in" + folder_.string() + "/player.fun");
+  EXPECT_EQ(logs_[0], "Save file not found in" + recess::quoted_path((folder_ / "player.fun").string()));
 
   game::SaveSystem::LoadPlayer();
   EXPECT_EQ(logs_.size(), 1u) << "the second load finds the file";
@@ -182,14 +190,67 @@ TEST_F(PlayerRecordTest, DeleteRemovesTheFileAndWithoutOneDoesNothing) {
   EXPECT_FALSE(fs::exists(file()));
 }
 
-TEST_F(PlayerRecordTest, SaveReplacesWhateverFileWasThere) {
-  std::ofstream(file()) << "an older record";
-  game::PlayerData d;
-  d.goldInfo = 12;
-  game::SaveSystem::SaveData(d);
-  const auto saved = game::SaveSystem::ReadPlayer();
-  ASSERT_TRUE(saved) << "the file holds the record, not what was there";
-  EXPECT_EQ(saved->goldInfo, 12);
+// A switch flipped writes the record over the game's own file, or where there is none, and over
+// nothing else: not over a file that was neither read as a record nor set aside (the set-aside
+// names are used up), nor over a FIFO, a socket or a link to a device.
+TEST_F(PlayerRecordTest, ASwitchFlippedWritesOverTheGamesOwnRecordAndNothingElse) {
+  auto text = [](std::string t) { return [t](const fs::path& p) { std::ofstream(p) << t; }; };
+  game::PlayerData older;
+  older.goldInfo = 3;
+  const struct {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    bool replaced;
+  } cases[] = {
+      {"nothing", [](const fs::path&) {}, true},
+      {"an older record", text(game::SaveSystem::Encode(older)), true},
+      {"a bad file whose set-aside names are used up",
+       [](const fs::path& p) {
+         std::ofstream(p) << "not a record";
+         for (int i = 0; i < 1000; ++i)
+           std::ofstream(p.string() + ".corrupt" + (i ? "." + std::to_string(i) : "")) << "an older bad one";
+       },
+       false},
+      {"a FIFO", [](const fs::path& p) { ::mkfifo(p.c_str(), 0644); }, false},
+      {"a socket",
+       [](const fs::path& p) {
+         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un addr{};
+         addr.sun_family = AF_UNIX;
+         std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", p.c_str());
+         ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+         ::close(fd);
+       },
+       false},
+      {"a link to /dev/null", [](const fs::path& p) { fs::create_symlink("/dev/null", p); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    c.make(file());
+    const auto type = fs::symlink_status(file()).type();
+    const std::string before = fs::is_regular_file(fs::symlink_status(file())) ? test_support::read_file(file()) : "";
+    // As the settings panel does: load the record, then flip a switch.
+    game::PlayerData d = game::SaveSystem::LoadPlayer();
+    logs_.clear();
+    d.goldInfo = 12;
+    d.soundControlsToggle(false);
+    if (c.replaced) {
+      const auto saved = game::SaveSystem::ReadPlayer();
+      ASSERT_TRUE(saved);
+      EXPECT_EQ(saved->goldInfo, 12);
+      EXPECT_FALSE(saved->soundValue);
+      EXPECT_TRUE(logs_.empty());
+    } else {
+      EXPECT_EQ(fs::symlink_status(file()).type(), type);
+      if (!before.empty()) {
+        EXPECT_EQ(test_support::read_file(file()), before);
+      }
+      ASSERT_EQ(logs_.size(), 1u);
+      EXPECT_NE(logs_[0].find("left it as it is, the player record is not saved"), std::string::npos) << logs_[0];
+    }
+  }
 }
 
 TEST_F(PlayerRecordTest, MakingARecordSavesNothing) {

@@ -50,6 +50,35 @@ INSTANTIATE_TEST_SUITE_P(
                       ResultCase{"Lose", "Next", true, "MarbleGame_2"},
                       ResultCase{"Lose", "Replay", true, "Sugar"}));
 
+// A readable store whose scene keys name no game of the ring (edited by hand, from another build,
+// or a result screen or the opener, which would loop for ever) never locks the player out: Play,
+// Next and Replay go to the first game, with one line in the log.
+TEST(Ring, SceneKeysThatNameNoGameGoToTheSlapCards) {
+  const nlohmann::json bad[] = {"", "Nowhere", "Splash", "Win", "Lose", "sugar", 5};
+  for (const auto& value : bad) {
+    SCOPED_TRACE(value.dump());
+    const struct {
+      const char* scene;
+      const char* script;
+    } runs[] = {{"Splash", "0.5 click Play\n1.0 quit\n"},
+                {"Win", "2.5 click Next\n3.0 quit\n"},
+                {"Lose", "2.5 click Replay\n3.0 quit\n"}};
+    for (const auto& run : runs) {
+      SCOPED_TRACE(run.scene);
+      auto dir = fresh_dir("ring-badkey");
+      write_prefs(dir, {{"NextScene", value}, {"LastScene", value}});
+      auto r = run_recess(dir, run.script, std::string("--scene ") + run.scene);
+      ASSERT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(r.scenes(), (std::vector<std::string>{run.scene, "SlapScene"}));
+      int lines = 0;
+      for (const auto& l : r.trace)
+        if (l["type"] == "log" && l["text"].get<std::string>().find("names no game of the ring") != std::string::npos)
+          ++lines;
+      EXPECT_EQ(lines, 1);
+    }
+  }
+}
+
 TEST(Ring, EndOfRingRewritesBothKeysAndLeadsBackToTheSlapCards) {
   auto dir = fresh_dir("ring-end");
   write_prefs(dir, {{"NextScene", "Sugar"}, {"LastScene", "MarbleGame_1"}});
