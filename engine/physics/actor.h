@@ -82,7 +82,6 @@ struct Actor {
   std::unique_ptr<btCollisionObject> object;
   btRigidBody* rigid = nullptr;
   btDbvtNode* leaf = nullptr;
-  bool box_fresh = false;  // a mover's broadphase box matches its Bullet object's pose
 
   Vec3 pre_velocity{0, 0, 0};  // before this step's contacts changed it
   Vec3 pos{0, 0, 0};  // the object's world pose as last read or written

@@ -223,7 +223,6 @@ void World::build_object(Actor& a, btCollisionShape* shape) {
     a.object->setCollisionFlags(a.object->getCollisionFlags() |
                                 btCollisionObject::CF_NO_CONTACT_RESPONSE);
   a.object->setUserPointer(&a);
-  a.box_fresh = false;
   a.object->setInterpolationWorldTransform(pose);
 
   if (a.rigid) {

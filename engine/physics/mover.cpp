@@ -227,16 +227,4 @@ MoverHit World::move(CharacterMover& m, Vec3 displacement) {
   return flags;
 }
 
-void TrimmedWorld::updateAabbs() {
-  for (int i = 0; i < m_collisionObjects.size(); ++i) {
-    btCollisionObject* o = m_collisionObjects[i];
-    auto* a = static_cast<Actor*>(o->getUserPointer());
-    if (a && a->desc.kind == Kind::Mover) {
-      if (a->box_fresh) continue;
-      a->box_fresh = true;
-    }
-    if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
-  }
-}
-
 }  // namespace recess::physics_detail

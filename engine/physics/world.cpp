@@ -21,41 +21,6 @@ struct TreeCollect : btDbvt::ICollide {
 
 }  // namespace
 
-void TrimmedWorld::createPredictiveContacts(btScalar dt) {
-  releasePredictiveContacts();
-  swept_.resize(0);
-  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-    btRigidBody* body = m_nonStaticRigidBodies[i];
-    body->setHitFraction(1.f);
-    if (body->getCcdSquareMotionThreshold() != 0) swept_.push_back(body);
-  }
-  if (swept_.size() > 0) createPredictiveContactsInternal(&swept_[0], swept_.size(), dt);
-}
-
-btScalar TrimmedWorld::Damping::factor(btScalar d, btScalar dt) {
-  if (d != damping || dt != step) {
-    damping = d;
-    step = dt;
-    value = btPow(btScalar(1) - d, dt);
-  }
-  return value;
-}
-
-void TrimmedWorld::predictUnconstraintMotion(btScalar dt) {
-  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-    btRigidBody* body = m_nonStaticRigidBodies[i];
-    if (body->isStaticOrKinematicObject()) continue;
-    // Bullet's damping, velocity times pow(1 - damping, dt), with the factor worked out once
-    // for each damping value in a row rather than twice per body (most bodies share theirs),
-    // and no scaling by exactly 1 for no damping. We never switch on its additional damping.
-    if (const btScalar d = body->getLinearDamping(); d != 0)
-      body->setLinearVelocity(body->getLinearVelocity() * linear_.factor(d, dt));
-    if (const btScalar d = body->getAngularDamping(); d != 0)
-      body->setAngularVelocity(body->getAngularVelocity() * angular_.factor(d, dt));
-    body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
-  }
-}
-
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
   const Actor* a = actor_of_proxy(p0);
   const Actor* b = actor_of_proxy(p1);

@@ -3,14 +3,14 @@
 // Each step: sync_in (actors whose settings changed are described again and rebuilt if need
 // be; moved transforms and body commands go into Bullet), the substeps (with the touching pairs
 // recorded after each), sync_out (dynamic bodies back to their transforms), then the contact
-// events from the pair record. Building lives in actor_build.cpp, syncing in world_sync.cpp,
-// the solver less a row it never uses in contact_solver.h,
+// events from the pair record. Bullet's own world and sequential-impulse solver do the
+// stepping, set up through their public settings only, so a Bullet update needs nothing
+// followed by hand. Building lives in actor_build.cpp, syncing in world_sync.cpp,
 // contact recording and delivery in contact_delivery.cpp, the mover's sweep in mover.cpp.
 #pragma once
 
 #include "engine/physics/actor.h"
 #include "engine/physics/contact_pairs.h"
-#include "engine/physics/contact_solver.h"
 #include "engine/physics/physics_world.h"
 
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
@@ -27,32 +27,6 @@ class World;
 struct PairFilter : btOverlapFilterCallback {
   const World* world = nullptr;
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
-};
-
-// Bullet's world, less work it would throw away, with every result as Bullet's:
-// - a mover's broadphase box is refreshed only in the substep after it moved or was rebuilt:
-//   movers move between steps, never inside one, and a crowd standing at a red light would
-//   otherwise have every box recomputed every substep;
-// - only bodies with a sweep threshold are looked at for predictive (swept) contacts: for the
-//   others Bullet predicts their motion and then drops it;
-// - damping factors are worked out once per value, and not at all for no damping.
-class TrimmedWorld final : public btDiscreteDynamicsWorld {
- public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-  void updateAabbs() override;
-
- protected:
-  void createPredictiveContacts(btScalar dt) override;
-  void predictUnconstraintMotion(btScalar dt) override;
-
- private:
-  // pow(1 - damping, dt) for the last damping and step asked about.
-  struct Damping {
-    btScalar damping = -1, step = -1, value = 1;
-    btScalar factor(btScalar d, btScalar dt);
-  };
-  btAlignedObjectArray<btRigidBody*> swept_;
-  Damping linear_, angular_;
 };
 
 class World {
@@ -123,8 +97,8 @@ class World {
   btSphereBoxCollisionAlgorithm::CreateFunc box_sphere_;
   btCollisionDispatcher dispatcher_;
   btDbvtBroadphase broadphase_;
-  ContactSolver solver_;
-  TrimmedWorld world_;
+  btSequentialImpulseConstraintSolver solver_;
+  btDiscreteDynamicsWorld world_;
   PairFilter filter_;
   btDbvt solids_;
   // Bumped whenever a leaf of solids_ is added, moved or removed, or a solid changes shape:

@@ -84,12 +84,10 @@ int World::sync_in() {
       if (a.dirty) {
         rebuild_if_changed(a);
         a.dirty = false;
-        a.box_fresh = false;
       }
       if (!same_bits(p, a.pos)) {
         a.pos = p;
         a.object->getWorldTransform().setOrigin(bt(p));
-        a.box_fresh = false;
       }
       continue;
     }
