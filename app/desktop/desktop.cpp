@@ -246,7 +246,7 @@ int Session::run() {
     // Sound stops whenever the game does: focus lost, an ad on screen, the pause panel.
     audio_.set_paused(client_.paused());
     mixer_.sync(scene);
-    renderer.draw(scene, dw, dh, client_.render_plan(), Time::delta_time());
+    renderer.draw(scene, dw, dh, client_.render_plan());
 
     if (client_.screenshot_due(clock()) && !write_screenshot(client_.screenshot_file(), dw, dh))
       screenshot_failed_ = true;

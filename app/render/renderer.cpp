@@ -183,7 +183,7 @@ void Renderer::draw_meshes(const Camera& cam, const FrameUniforms& u, const Rend
   glDisable(GL_CULL_FACE);
 }
 
-void Renderer::draw(Scene* scene, int w, int h, const RenderPlan& q, float dt) {
+void Renderer::draw(Scene* scene, int w, int h, const RenderPlan& q) {
   if (!font_tried_) {
     font_tried_ = true;
     if (open_glyphs_) font_.open(open_glyphs_(FontAtlas::kBaseSize));
@@ -243,12 +243,10 @@ void Renderer::draw(Scene* scene, int w, int h, const RenderPlan& q, float dt) {
   draw_meshes(*cam, u, q);
   build_world_batch(*scene, *cam, font_, world_batch_);
   batch_pass_.draw(world_batch_, view_proj, true, font_);
-  if (SceneManager::get().loads() != particle_scene_loads_) {
-    particles_.clear();
-    particle_scene_loads_ = SceneManager::get().loads();
-  }
-  particles_.step(*scene, dt, q.particle_share);
-  particle_pass_.draw(particles_.points(), view_proj, static_cast<float>(vh), proj[1][1]);
+  particles_.clear();
+  if (const auto* sim = scene->find_system<ParticleSimulation>())
+    sim->draw_list(q.particle_share, particles_);
+  particle_pass_.draw(particles_, view_proj, static_cast<float>(vh), proj[1][1]);
   target_.resolve(w, h);
   glViewport(0, 0, w, h);
   draw_interface(w, h);

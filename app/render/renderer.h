@@ -48,8 +48,8 @@ class Renderer {
   // Needs a current GL context. False when the shaders do not build.
   bool init();
   // Draws the scene (or only a clear when there is none) into the default framebuffer of size
-  // w x h. dt is the scaled frame time the particles advance by.
-  void draw(Scene* scene, int w, int h, const RenderPlan& q, float dt);
+  // w x h.
+  void draw(Scene* scene, int w, int h, const RenderPlan& q);
   FontAtlas& font() { return font_; }
 
  private:
@@ -103,8 +103,7 @@ class Renderer {
   ParticlePass particle_pass_;
   RenderList list_;
   Batch world_batch_, ui_batch_;
-  ParticleSimulation particles_;
-  std::uint64_t particle_scene_loads_ = ~0ull;
+  std::vector<ParticleSimulation::Point> particles_;  // this frame's, kept for its buffer
 };
 
 }  // namespace recess::render

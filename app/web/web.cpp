@@ -341,8 +341,7 @@ void Session::frame() {
   last_clock_ = clock;
   const render::RenderPlan plan = frame_plan(frame_start);
   if (!context_.lost()) {
-    renderer_->draw(SceneManager::get().active(), layout_.pixel_width, layout_.pixel_height, plan,
-                    Time::delta_time());
+    renderer_->draw(SceneManager::get().active(), layout_.pixel_width, layout_.pixel_height, plan);
   }
   device_.frame(SceneManager::get().active());
   if (!shown_ && !context_.lost()) {

@@ -1,10 +1,12 @@
 #include "engine/fx/particles.h"
 
 #include "engine/core/time.h"
+#include "engine/fx/particle_simulation.h"
 
 namespace recess {
 
 void ParticleSystem::awake() {
+  scene().system<ParticleSimulation>().add(*this);
   if (play_on_awake) play();
 }
 

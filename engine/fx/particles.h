@@ -1,5 +1,5 @@
-// ParticleSystem: a burst or stream of point sprites around its object. State only: play and
-// stop here; the desktop front end simulates and draws the particles.
+// ParticleSystem: a burst or stream of point sprites around its object. Play and stop here; the
+// scene's ParticleSimulation steps the particles in the frame loop and a view draws them.
 #pragma once
 
 #include "engine/core/math.h"

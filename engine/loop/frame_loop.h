@@ -11,7 +11,7 @@
 //   (4) start hooks due
 //   (5) per-frame hooks of enabled components on active objects, in creation order
 //   (6) timed routines whose waits are over
-//   (7) tweens and delayed calls, by dt; then, in a frame a view draws, the scene is settled
+//   (7) tweens and delayed calls, by dt; then the scene's systems' frame steps (particles)
 //   (8) a requested scene load: finish the frame, destroy the scene, build the new one
 //
 // While paused (focus lost, an ad on screen, the pause panel) only (1) and (8) run: buttons still

@@ -19,12 +19,15 @@ struct Ray {
   Vec3 direction;
 };
 
-// A part of the engine that lives with a scene and takes part in the frame (physics).
+// A part of the engine that lives with a scene and takes part in the frame (physics, tweens,
+// particles).
 class SceneSystem {
  public:
   virtual ~SceneSystem() = default;
   // Step (3) of the frame, once per fixed step, after the components' physics-step hooks.
   virtual void fixed_step(float dt) { (void)dt; }
+  // Step (7) of the frame, after the tweens, by the frame's scaled time.
+  virtual void frame_step(float dt) { (void)dt; }
   // The object (or an ancestor) went inactive or is being destroyed: forget its overlaps
   // without leave events.
   virtual void on_object_deactivated(GameObject& object) { (void)object; }
