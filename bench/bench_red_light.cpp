@@ -7,9 +7,8 @@
 //   counting instructions, which a loaded machine does not disturb:
 //     valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*race_frames*' \
 //       build/release/bench_red_light --benchmark_filter='BM_RaceFrames600/1000'
-//   Headless, nothing is drawn, so the runners' poses are taken every frame but written only
-//   when read (a face's look at the camera); BM_RaceFrameDrawn/N is BM_RaceFrame as a window
-//   runs it, every pose written as it is taken, for the view.
+//   A frame is the window's frame less the drawing: every runner's pose is written as it is
+//   taken.
 //   BM_WholeRace: the default race played by the bot from the first touch to its result scene at
 //   60 frames per second; counter `speedup` = simulated seconds / wall seconds. Goal: >= 800.
 #include "autoplay/bot.h"
@@ -37,8 +36,7 @@ constexpr double kFps = 60;
 
 class Driver {
  public:
-  explicit Driver(scenes::RaceLayout layout, bool drawn = false) {
-    loop_.set_drawn(drawn);
+  explicit Driver(scenes::RaceLayout layout) {
     log::set_stderr(false);
     prefs::open({});
     Screen::set_size(1080, 1920);
@@ -72,8 +70,8 @@ class Driver {
   double started_ = 0;
 };
 
-void race_frame(benchmark::State& state, bool drawn) {
-  Driver driver({.runners = static_cast<int>(state.range(0))}, drawn);
+void BM_RaceFrame(benchmark::State& state) {
+  Driver driver({.runners = static_cast<int>(state.range(0))});
   driver.start_race();
   for (auto _ : state) {
     driver.frame();
@@ -87,11 +85,7 @@ void race_frame(benchmark::State& state, bool drawn) {
   state.SetComplexityN(state.range(0));
 }
 
-void BM_RaceFrame(benchmark::State& state) { race_frame(state, false); }
 BENCHMARK(BM_RaceFrame)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
-
-void BM_RaceFrameDrawn(benchmark::State& state) { race_frame(state, true); }
-BENCHMARK(BM_RaceFrameDrawn)->Arg(50)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 [[gnu::noinline]] void race_frames(Driver& driver, int frames) {
   for (int i = 0; i < frames; ++i) driver.frame();

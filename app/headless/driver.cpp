@@ -40,7 +40,6 @@ double FrameTimes::at(std::uint64_t frame) {
 int run_headless(const Options& options, const ParsedScript& script, TraceWriter& trace) {
   SceneManager& scenes = SceneManager::get();
   FrameLoop loop;
-  loop.set_drawn(false);  // nothing is drawn: a dump settles the scene before reading it
   const double fps = options.fps;
   InputFeeder feeder(script, options.autoplay);
   const std::uint64_t start_loads = scenes.loads();
@@ -91,10 +90,7 @@ int run_headless(const Options& options, const ParsedScript& script, TraceWriter
       status = 1;
       break;
     }
-    if (asked.dump && scenes.active()) {
-      scenes.active()->settle();
-      trace.dump_state(*scenes.active());
-    }
+    if (asked.dump && scenes.active()) trace.dump_state(*scenes.active());
     if (asked.quit) break;
   }
   summary.finish(now);

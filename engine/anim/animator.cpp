@@ -1,10 +1,7 @@
 #include "engine/anim/animator.h"
 
-#include "engine/anim/deferred_poses.h"
-
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "engine/loop/frame_loop.h"
 #include "engine/scene/game_object.h"
 
 #include <algorithm>
@@ -280,24 +277,7 @@ void Animator::update() {
   const Ref<Animator> self(this);
   deliver_root_motion();
   if (!self || compiled_.get() != playing) return;
-  // Under a loop whose frames are drawn every pose is read at the frame's end anyway: posed
-  // now, while the figure's data is at hand, rather than in a second pass over the crowd.
-  const FrameLoop* loop = FrameLoop::running();
-  if (!defer_poses || !loop || loop->drawn()) {
-    pose_.pose(game_object(), *playing, key, sample_poses);
-  } else if (pose_.defer(key, sample_poses) && !listed_) {
-    listed_ = true;
-    scene().system<DeferredPoses>().add(*this);
-  }
-}
-
-void Animator::settle_pose() {
-  if (pose_.pending() && compiled_) pose_.settle(game_object(), *compiled_);
-}
-
-void Animator::settle_listed() {
-  listed_ = false;
-  settle_pose();
+  pose_.pose(game_object(), *playing, key, sample_poses);
 }
 
 }  // namespace recess

@@ -40,14 +40,6 @@ class Animator : public Component {
   // pose (less where the clips change smoothly), for a fraction of the cost. For crowds: parts that game rules read (a card
   // held in a hand, a collider on a limb) want the exact pose, which is the default.
   bool sample_poses = false;
-  // Under a loop that draws nothing (FrameLoop::set_drawn(false): headless), takes each frame's
-  // pose (step 5) but writes the parts only when the scene is settled (Scene::settle) or
-  // settle_pose() is called: a headless crowd then poses nobody's limbs. Under a drawn loop it
-  // poses at once as usual. For figures whose parts only views read and nothing but this
-  // animator moves; what is written is exactly what step 5 would have written.
-  bool defer_poses = false;
-  // Writes a deferred pose now, before reading the figure's parts; nothing when none is pending.
-  void settle_pose();
 
   // Sets the definition and starts over: parameters at their defaults, the default state at 0.
   void set_controller(ControllerPtr controller);
@@ -96,8 +88,6 @@ class Animator : public Component {
   // Returns false if a handler destroyed the animator.
   bool raise_events(const AnimatorStateMachine::Blend& b);
   void deliver_root_motion();
-  friend class DeferredPoses;
-  void settle_listed();
 
   ControllerPtr controller_;
   std::shared_ptr<const CompiledController> compiled_;
@@ -106,7 +96,6 @@ class Animator : public Component {
   PoseBlender pose_;
   Vec3 delta_position_{0, 0, 0};
   std::vector<const std::string*> due_;  // the events of this frame, kept for its buffer
-  bool listed_ = false;  // on the scene's DeferredPoses list
 };
 
 }  // namespace recess

@@ -86,7 +86,6 @@ void PoseBlender::reset() {
   for (Pose& p : scratch_) p = Pose{};
   for (auto& m : slot_of_) m.clear();
   posed_valid_ = false;
-  pending_ = false;
 }
 
 int PoseBlender::slot_for(const GameObject& root, const std::string& name) {
@@ -247,9 +246,8 @@ bool PoseBlender::looks_the_same(const Key& a, const Key& b) {
 }
 
 bool PoseBlender::changes(const Key& key) const {
-  // Compared with the key last posed, not last frame's: slow drifts add up and are posed. A
-  // pending write puts every part where posed_ says, whatever was done to them meanwhile.
-  return !posed_valid_ || !looks_the_same(key, posed_) || (!pending_ && parts_moved_by_others());
+  // Compared with the key last posed, not last frame's: slow drifts add up and are posed.
+  return !posed_valid_ || !looks_the_same(key, posed_) || parts_moved_by_others();
 }
 
 void PoseBlender::pose(const GameObject& root, const CompiledController& controller,
@@ -258,25 +256,8 @@ void PoseBlender::pose(const GameObject& root, const CompiledController& control
   write(root, controller, key, from_tables);
 }
 
-bool PoseBlender::defer(const Key& key, bool from_tables) {
-  if (changes(key)) {
-    posed_ = key;
-    posed_valid_ = true;
-    pending_ = true;
-    pending_tables_ = from_tables;
-  }
-  return pending_;
-}
-
-void PoseBlender::settle(const GameObject& root, const CompiledController& controller) {
-  if (!pending_) return;
-  const Key key = posed_;
-  write(root, controller, key, pending_tables_);
-}
-
 void PoseBlender::write(const GameObject& root, const CompiledController& controller,
                         const Key& key, bool from_tables) {
-  pending_ = false;
   const bool current = !key.fading || key.fade_weight > 0;
   const bool previous = key.fading && key.fade_weight < 1;
   if (from_tables) {

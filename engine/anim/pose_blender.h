@@ -47,12 +47,6 @@ class PoseBlender {
   // tables when `from_tables`.
   void pose(const GameObject& root, const CompiledController& controller, const Key& key,
             bool from_tables);
-  // The same put off: the key is taken now (what is posed is decided exactly as pose() decides
-  // it) and the parts are written by settle(). Returns whether a write is pending. Only for
-  // figures whose parts nothing else moves while a write is pending.
-  bool defer(const Key& key, bool from_tables);
-  bool pending() const { return pending_; }
-  void settle(const GameObject& root, const CompiledController& controller);
   // Puts every part it moved back at rest and forgets the parts: the next controller measures
   // its rest pose from the build pose.
   void reset();
@@ -93,8 +87,8 @@ class PoseBlender {
   void sample_table(const GameObject& root, const CompiledController& controller, const Key& key,
                     Sample which);
   bool parts_moved_by_others() const;
-  // Whether the key shows differently from the one last posed (or to be posed): what pose()
-  // skips when it does not.
+  // Whether the key shows differently from the one last posed: what pose() skips when it does
+  // not.
   bool changes(const Key& key) const;
   void write(const GameObject& root, const CompiledController& controller, const Key& key,
              bool from_tables);
@@ -111,8 +105,6 @@ class PoseBlender {
   bool turned_by_tables_ = false;  // the table path wrote turns the Euler cache knows nothing of
   Key posed_;
   bool posed_valid_ = false;
-  bool pending_ = false;  // posed_ is yet to be written, from tables when pending_tables_
-  bool pending_tables_ = false;
 };
 
 }  // namespace recess

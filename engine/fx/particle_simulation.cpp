@@ -50,22 +50,27 @@ void ParticleSimulation::frame_step(float dt) {
       continue;
     }
     for (Particle& p : st.particles) p.age += dt;
-    const Vec3 origin = ps.transform().position();
     if (ps.play_count() != st.plays) {
       st.plays = ps.play_count();
-      if (!ps.looping && ps.is_playing())
+      if (!ps.looping && ps.is_playing()) {
+        const Vec3 origin = ps.transform().position();
         for (int i = 0; i < ps.count; ++i) spawn(st, ps, origin, 0);
+      }
     }
     if (ps.looping && ps.is_playing() && ps.lifetime > 0 && ps.count > 0) {
       // Each particle of the stream is born at its own instant of the frame and has aged since.
       const float interval = ps.lifetime / static_cast<float>(ps.count);
       st.emit_debt += dt;
-      while (st.emit_debt >= interval) {
-        st.emit_debt -= interval;
-        spawn(st, ps, origin, st.emit_debt);
+      if (st.emit_debt >= interval) {
+        const Vec3 origin = ps.transform().position();
+        while (st.emit_debt >= interval) {
+          st.emit_debt -= interval;
+          spawn(st, ps, origin, st.emit_debt);
+        }
       }
     }
-    std::erase_if(st.particles, [](const Particle& p) { return p.age >= p.life; });
+    if (!st.particles.empty())
+      std::erase_if(st.particles, [](const Particle& p) { return p.age >= p.life; });
   }
 }
 

@@ -87,7 +87,6 @@ void FrameLoop::frame(double now, const InputSnapshot& input) {
       scene->routines().resume_due();
       if (auto* tweens = scene->find_system<SceneTweens>()) tweens->manager.advance(dt);
       for (auto& s : scene->systems()) s->frame_step(static_cast<float>(dt));
-      if (drawn_) scene->settle();
       scene->collect_garbage();
     }
   } else {

@@ -47,12 +47,6 @@ class FrameLoop {
   bool paused_by(PauseReason r) const { return (pause_ & r) != 0; }
   // Starts game time from zero at driver time `now`.
   void reset(double now);
-  // Whether a view draws the scene after each frame (the window, the browser: the default). The
-  // loop then settles the scene (Scene::settle) at the end of every frame; a headless run,
-  // which draws nothing, leaves that to whoever reads the scene.
-  void set_drawn(bool drawn) { drawn_ = drawn; }
-  bool drawn() const { return drawn_; }
-
   // Hook for systems the engine itself does not know (the ads overlay): runs in step (1).
   using InputFilter = bool (*)(void* user, const InputSnapshot&);
   void set_input_filter(InputFilter f, void* user) {
@@ -65,7 +59,6 @@ class FrameLoop {
   bool started_ = false;
   double physics_accumulator_ = 0;
   std::uint32_t pause_ = 0;
-  bool drawn_ = true;
   InputFilter filter_ = nullptr;
   void* filter_user_ = nullptr;
   PauseEdges pause_edges_;

@@ -249,9 +249,11 @@ void World::build_object(Actor& a, btCollisionShape* shape) {
       }
     }
   } else {
-    a.object->setActivationState(d.kind == Kind::Mover ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    // Statics and movers never move inside a step, so Bullet is told they sleep: it then leaves
+    // their broadphase boxes alone, and the sync refreshes a box when its object moved
+    // (World::place, World::sync_in). A sleeping object still meets the awake dynamic bodies.
     world_.addCollisionObject(a.object.get());
-    if (d.kind == Kind::Static) a.object->setActivationState(ISLAND_SLEEPING);
+    a.object->setActivationState(ISLAND_SLEEPING);
   }
   a.material = {};
   a.material.friction = -1;
@@ -291,8 +293,8 @@ void World::apply_material(Actor& a) {
   a.object->setFriction(m.friction);
   a.object->setRestitution(m.bounciness);
   a.object->setRollingFriction(m.rolling);
-  // No spinning friction: each contact would carry one more solver row, and a marble spinning
-  // in place on its contact point is rare enough to leave to angular drag.
+  // No spinning friction: a marble spinning in place on its contact point is rare enough to
+  // leave to angular drag.
 }
 
 void World::update_solid(Actor& a) {

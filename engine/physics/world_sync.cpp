@@ -88,6 +88,7 @@ int World::sync_in() {
       if (!same_bits(p, a.pos)) {
         a.pos = p;
         a.object->getWorldTransform().setOrigin(bt(p));
+        world_.updateSingleAabb(a.object.get());
       }
       continue;
     }

@@ -177,10 +177,6 @@ GameObject* Scene::find_any(std::string_view name) const {
   return nullptr;
 }
 
-void Scene::settle() {
-  for (auto& s : systems_) s->settle();
-}
-
 void Scene::run_fixed_updates() {
   const std::size_t n = fixed_list_.size();
   bool dropped = false;

@@ -33,9 +33,6 @@ class SceneSystem {
   virtual void on_object_deactivated(GameObject& object) { (void)object; }
   // The first object a pointer ray meets, for press hooks; nothing by default.
   virtual GameObject* pick(const Ray& ray) { (void)ray; return nullptr; }
-  // Writes out what the system put off until someone reads the scene (figures' poses): see
-  // Scene::settle.
-  virtual void settle() {}
   // The scene is being torn down: its objects are gone; let go of what refers to them.
   virtual void tear_down() {}
 };
@@ -96,12 +93,6 @@ class Scene {
   // out a whole scene (or a template copy) before any component looks for another.
   void begin_build() { ++building_; }
   void end_build();
-
-  // Writes out work put off until the scene is read (figures whose poses only a view needs), so
-  // that every transform reads as of the frame just run. The frame loop settles at the end of
-  // every frame a view draws; headless, whoever reads the whole scene (a state dump, a click at
-  // an object) settles first.
-  void settle();
 
   // Frame phases (see FrameLoop).
   void run_fixed_updates();

@@ -141,7 +141,6 @@ std::optional<Vec2> screen_center(Scene& scene, const GameObject& o) {
   }
   if (Camera* cam = Camera::active(scene)) {
     const Vec2 s{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-    scene.settle();  // the object may be a figure's part whose pose was put off
     return cam->world_to_screen(o.transform().position(), s);
   }
   return std::nullopt;

@@ -89,8 +89,6 @@ class Face : public recess::Component {
   // trims) up to `detail_radii`, beyond which they are a pixel or two that costs a mesh each.
   float visible_radii = 220;
   float detail_radii = 90;
-  // The figure's animator: a pose it put off is written before the face looks where the head is.
-  recess::Ref<recess::Animator> posed_by;
 
   void set_expression(Expression e);
   Expression expression() const { return expression_; }

@@ -235,7 +235,6 @@ Figure build(recess::Scene& scene, const std::string& name, const Style& style,
 
   f.animator = &root.add_component<recess::Animator>();
   if (controller) f.animator->set_controller(std::move(controller));
-  if (f.face) f.face->posed_by = recess::Ref<recess::Animator>(f.animator);
   scene.end_build();
   return f;
 }

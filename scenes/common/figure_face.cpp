@@ -149,7 +149,6 @@ void Face::update() {
   // Off when turned from the camera or too far to make out: its parts would only cost vertices.
   bool show = false, near = true;
   if (const recess::Camera* cam = viewing_camera(game_object().scene())) {
-    if (recess::Animator* a = posed_by.get()) a->settle_pose();
     const recess::Transform& t = transform();
     const Vec3 to_camera = cam->transform().position() - t.position();
     const float d = glm::length(to_camera);

@@ -74,10 +74,9 @@ Body runner_body(Scene& s, const std::string& name, const figure::Style& style, 
                  const std::string& label) {
   static const ControllerPtr controller = figure::runner_controller(kRunSpeed);
   figure::Figure f = figure::build(s, name, style, controller);
-  // Nothing but the renderer (and the face, which settles first) reads a runner's limbs, and
-  // nothing but its animator moves them.
+  // Nothing but the renderer (and the face) reads a runner's limbs and nothing but its animator
+  // moves them: poses from the clips' tables, a sixth of a 49-runner frame cheaper.
   f.animator->sample_poses = true;
-  f.animator->defer_poses = true;
   Body b;
   b.root = f.root;
   b.renderers = f.renderers;

@@ -1,5 +1,5 @@
 // The race's runners as the scene dresses them: faces that react to the doll and the finish,
-// and the number on each back that follows the runner's label.
+// the number on each back that follows the runner's label, and limbs posed by every frame.
 #include "game/red_light/race_fixture.h"
 #include "scenes/common/figure.h"
 
@@ -31,6 +31,25 @@ TEST_F(RaceLookTest, RunnersAreScaredWhileTheDollWatchesAndHappyOverTheLine) {
   step();
   EXPECT_EQ(face_of(player()).expression(), figure::Expression::Happy);
   EXPECT_EQ(face_of(runner).expression(), figure::Expression::Idle);
+}
+
+// Run as the headless driver runs it, nothing drawn and nothing asked for first: a running
+// crowd's limbs are where the frame just run put them.
+TEST_F(RaceLookTest, RunnersLimbsArePosedByEveryFrameWithNoViewDrawing) {
+  load_race({.runners = 3});
+  start_race();
+  step(30);
+  for (game::PlayerAI* ai : crowd()) {
+    const Transform& arm = ai->game_object().find_child("Hips/ArmL")->transform();
+    const Transform& other = ai->game_object().find_child("Hips/ArmR")->transform();
+    int moved = 0;
+    for (int i = 0; i < 12; ++i) {
+      const Quat a = arm.local_rotation(), b = other.local_rotation();
+      step();
+      moved += arm.local_rotation() != a && other.local_rotation() != b;
+    }
+    EXPECT_GE(moved, 10) << ai->game_object().name() << "'s arms swing frame by frame";
+  }
 }
 
 TEST_F(RaceLookTest, EachTracksuitCarriesItsRunnersNumberOnTheBack) {
