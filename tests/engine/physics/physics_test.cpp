@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -352,6 +353,36 @@ TEST_F(PhysicsTest, MoverTakesPartInTriggersButNotInOtherMovers) {
   }
   EXPECT_EQ(log.log, (std::vector<std::string>{"enter:A", "exit:A"}));
   EXPECT_NEAR(a.transform().position().x, 6.0f, 1e-3f);  // walked through the other mover
+}
+
+// Movers stand still inside a step, so the world keeps their broadphase boxes by hand: a mover
+// that walked or was put elsewhere is met where it stands now, by bodies and by rays.
+TEST_F(PhysicsTest, BodiesAndRaysMeetAMoverWhereItStandsNow) {
+  ground();
+  GameObject& m = scene.create("Runner");
+  m.transform().set_position({-6, 1.01f, 0});
+  auto& mover = m.add_component<CharacterMover>();
+  mover.radius = 0.3f;
+  step();
+  mover.move({6, -0.5f, 0});  // walked to x = 0
+  step();
+  auto hit = physics::raycast(scene, {0, 1, -5}, {0, 0, 1});
+  ASSERT_TRUE(hit) << "a ray meets the mover where it walked to";
+  EXPECT_EQ(hit->game_object->name(), "Runner");
+  GameObject& b = ball("Ball", {3, 0.25f, 0});
+  b.get_component<Rigidbody>()->set_velocity({-4, 0, 0});
+  float nearest = 3;
+  for (int i = 0; i < 50; ++i) {
+    step();
+    nearest = std::min(nearest, b.transform().position().x);
+  }
+  EXPECT_GT(nearest, 0.3f + 0.25f - 0.05f) << "the ball bounced off the mover, not through it";
+
+  m.transform().set_position({3, 1.01f, 4});  // put elsewhere by code
+  step();
+  hit = physics::raycast(scene, {3, 1, 0}, {0, 0, 1});
+  ASSERT_TRUE(hit) << "and where code put it";
+  EXPECT_EQ(hit->game_object->name(), "Runner");
 }
 
 TEST_F(PhysicsTest, TeleportedBodyMovesWithItsTransform) {
