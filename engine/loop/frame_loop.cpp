@@ -77,7 +77,10 @@ void FrameLoop::frame(double now, const InputSnapshot& input) {
         t.in_fixed = true;
         t.delta = Time::kFixedStep;
         scene->run_fixed_updates();
-        for (auto& s : scene->systems()) s->fixed_step(Time::kFixedStep);
+        // By index: a handler run inside a step may make the scene's first particle system or
+        // tween, and with it a new scene system.
+        for (std::size_t i = 0; i < scene->systems().size(); ++i)
+          scene->systems()[i]->fixed_step(Time::kFixedStep);
         t.in_fixed = false;
         t.delta = static_cast<float>(dt);
       }
@@ -86,7 +89,8 @@ void FrameLoop::frame(double now, const InputSnapshot& input) {
       scene->run_updates();
       scene->routines().resume_due();
       if (auto* tweens = scene->find_system<SceneTweens>()) tweens->manager.advance(dt);
-      for (auto& s : scene->systems()) s->frame_step(static_cast<float>(dt));
+      for (std::size_t i = 0; i < scene->systems().size(); ++i)
+        scene->systems()[i]->frame_step(static_cast<float>(dt));
       scene->collect_garbage();
     }
   } else {
