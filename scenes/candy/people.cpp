@@ -21,7 +21,7 @@ ControllerPtr character_controller() {
   c->add_state("Sit", figure::sit());
   c->add_state("Stand", figure::stand());
   c->add_state("Dance", figure::dance());
-  c->add_state("Death", figure::death(6));
+  c->add_state("Death", figure::slump_over_table());
   c->add_any_state_transition("Death").when("Die").fade(0.1f);
   c->add_transition("Idle", "Sit").when("Sit").fade(0.3f);
   c->add_transition("Sit", "Stand").when_not("Sit");

@@ -229,7 +229,10 @@ void build_sugar(Scene& s) {
   framed.minDistance = 2.0f;
   for (Vec3 o : {Vec3{0, 0.75f, 0}, Vec3{0, 1.95f, 0}, Vec3{-0.45f, 1.2f, 0}, Vec3{0.45f, 1.2f, 0}})
     framed.frame.points.emplace_back(Ref<Transform>(&people.character->transform()), o);
-  for (Vec3 o : {Vec3{0, 0.75f, 0}, Vec3{0, 2.05f, 0}, Vec3{-0.6f, 1.4f, -0.5f}})
+  // The guard whole, not his middle only: both shoulders, the far side of his hood and the gun
+  // held out at the player.
+  for (Vec3 o : {Vec3{0, 0.75f, 0}, Vec3{0, 2.05f, 0}, Vec3{0.45f, 1.5f, 0.3f}, Vec3{0.35f, 2.0f, -0.35f},
+                 Vec3{-0.3f, 1.5f, 0.4f}, Vec3{-0.6f, 1.4f, -0.5f}})
     framed.frame.points.emplace_back(Ref<Transform>(&people.guard_root->transform()), o);
 
   // The guard: its shooting clip drives the gun, the shot and the character's death.

@@ -222,8 +222,11 @@ GameObject& build_tin(Scene& s, const Shape& sh, const TinSetup& setup) {
 
   // The groove pressed into the candy.
   const std::vector<Vec2> line = from_the_front(sh);
+  // The game hides "Mid" when the candy cracks or the shape is done; the drawn groove beside it
+  // follows it only for a finish (see CandyCrack).
   GameObject& mid = s.create("Mid", &candy);
-  auto& groove = mid.add_component<LineRenderer>();
+  GameObject& groove_object = s.create("Groove", &candy);
+  auto& groove = groove_object.add_component<LineRenderer>();
   groove.world_space = false;
   groove.width = 0.007f;
   groove.color = kGroove;
@@ -232,7 +235,10 @@ GameObject& build_tin(Scene& s, const Shape& sh, const TinSetup& setup) {
   // Outer pieces, one per sector, each reaching in under the shape from the candy's rim.
   std::vector<float> inner(kPieces, kCandyRadius);
   const std::vector<Vec2> markers = spaced(line, kMarkers);
-  for (Vec2 p : line) {
+  // Measured along the whole outline, not at its corners only: a sector that a straight side
+  // crosses without a corner in it would otherwise get a sliver at the rim and leave the tin's
+  // floor showing between the side and the rim.
+  for (Vec2 p : spaced(line, 720)) {
     const int k = sector_of(p);
     inner[static_cast<std::size_t>(k)] = std::min(inner[static_cast<std::size_t>(k)], glm::length(p));
   }
@@ -332,14 +338,24 @@ GameObject& build_tin(Scene& s, const Shape& sh, const TinSetup& setup) {
 
   GameObject& crack_object = s.create("Crack", &candy);
   auto& split = crack_object.add_component<LineRenderer>();
-  split.width = 0.022f;
+  split.width = 0.045f;
   split.color = {0.22f, 0.07f, 0.02f, 1};
+  GameObject& hole = mesh(s, candy, "CrackHole", Primitive::Card, {0, 0, 0}, {0.12f, 1, 0.085f},
+                          {0.3f, 0.14f, 0.04f, 1});
+  hole.set_active(false);
+  GameObject& shard = mesh(s, candy, "CrackShard", Primitive::Cube, {0, 0, 0},
+                           {0.11f, 2 * kCandyHalfThick, 0.08f}, {0.97f, 0.74f, 0.36f, 1});
+  shard.set_active(false);
   auto& crack = crack_object.add_component<CandyCrack>();
   crack.candy = Ref<GameObject>(&candy);
   crack.needle = Ref<GameObject>(&tip);
   crack.line = Ref<LineRenderer>(&split);
+  crack.groove = Ref<GameObject>(&groove_object);
+  crack.mid = Ref<GameObject>(&mid);
+  crack.shard = Ref<GameObject>(&shard);
+  crack.hole = Ref<GameObject>(&hole);
   crack.rim = kCandyRadius;
-  crack.height = kCandyHalfThick + 0.004f;
+  crack.height = kCandyHalfThick + 0.006f;
 
   // The tin opens when drawn; its clip moves the camera over it and puts the lid away.
   auto& opening = tin.add_component<Animator>();

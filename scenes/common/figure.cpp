@@ -192,6 +192,21 @@ ClipPtr death(int variant) {
   });
 }
 
+ClipPtr slump_over_table() {
+  return recess::make_clip("slump over table", 1.4f, false, [](float t, Pose& p) {
+    const float jolt = span(t, 0, 0.12f, recess::Ease::OutExpo) * (1 - span(t, 0.2f, 0.45f));
+    const float fold = span(t, 0.35f, 0.75f, recess::Ease::InQuart);
+    // The legs turn back as much as the hips turn forwards, so the feet stay planted.
+    p.rotate("Hips", {-25 * jolt + 72 * fold, 0, 8 * fold});
+    p.move("Hips", {0, 0.06f * fold, 0});
+    p.rotate("LegL", {-72 * fold, 0, 0});
+    p.rotate("LegR", {-72 * fold, 0, 0});
+    p.rotate("ArmL", {-150 * jolt - 75 * fold, 0, -20 * jolt + 25 * fold});
+    p.rotate("ArmR", {-150 * jolt - 55 * fold, 0, 20 * jolt - 10 * fold});
+    p.rotate("Head", {-10 * fold, 0, 25 * fold});
+  });
+}
+
 void add_one_shot(recess::AnimatorController& c, const std::string& state, ClipPtr clip,
                   const std::string& trigger, const std::string& back_to, float fade) {
   if (!c.find_parameter(trigger)) c.add_trigger(trigger);

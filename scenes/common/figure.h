@@ -159,6 +159,10 @@ recess::ClipPtr get_slapped();                             // 0.9 s, head snaps 
 // giving way, spinning round, thrown back then forwards.
 constexpr int kDeathVariants = 7;
 recess::ClipPtr death(int variant);
+// A standing figure shot at a table in front of it: thrown back by the hit, then folded at the
+// waist over the table top (about hip height and a hand's breadth ahead), head on its arms, and
+// held there. A fall to the floor would vanish behind the table.
+recess::ClipPtr slump_over_table();
 
 // Adds a state that plays `clip` once when `trigger` fires (from any state but itself) and
 // then goes back to `back_to` at the clip's end. Declares the trigger if it is not declared.
