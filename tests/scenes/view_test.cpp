@@ -13,6 +13,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
+#include "game/candy/needle_controll.h"
 #include "game/red_light/main_player.h"
 #include "game/red_light/player_ai.h"
 #include "scenes/red_light/view.h"
@@ -220,6 +221,8 @@ class ShowTest : public test_support::SceneFixture, public ::testing::WithParamI
     }
   }
 
+  void crack_candy();
+
   std::string name_;
   std::unique_ptr<autoplay::Bot> bot_;
   double opened_ = 0;
@@ -318,7 +321,8 @@ TEST_P(ShowTest, TheDollsHeadShowsWhileTheViewFollowsTheRunner) {
   EXPECT_GT(checked, 300) << "frames of the follow view checked";
 }
 
-TEST_P(ShowTest, CandyGuardAndPlayerAreSeenAtTheShot) {
+// Candy, seed 3: start, take the middle case, then hold the needle down far too long.
+void ShowTest::crack_candy() {
   open("Sugar", false);
   const double t0 = now();
   auto until = [&](double t) {
@@ -329,7 +333,6 @@ TEST_P(ShowTest, CandyGuardAndPlayerAreSeenAtTheShot) {
   until(4);
   tap_named("Case1");
   until(9);
-  // Held far too long: the candy cracks and the guard shoots.
   InputSnapshot press;
   press.pointer_down = press.pointer_held = true;
   press.pointer = screen() * 0.5f;
@@ -340,6 +343,49 @@ TEST_P(ShowTest, CandyGuardAndPlayerAreSeenAtTheShot) {
   up.pointer_up = true;
   up.pointer = press.pointer;
   frame(up);
+}
+
+// From the crack until the tin is put away for the guard's scene, the split lies on the screen
+// and above every piece of candy (the broken piece slides under its neighbours), and the outline
+// still to trace stays drawn.
+TEST_P(ShowTest, CandyCrackStaysInViewUntilTheGuardsScene) {
+  crack_candy();
+  const auto needles = scene().find_objects_of_type<game::NeedleControll>();
+  const game::NeedleControll* cracked = nullptr;
+  for (const auto* n : needles)
+    if (n->GameEnd) cracked = n;
+  ASSERT_NE(cracked, nullptr) << "the candy did not crack";
+  GameObject* tin = cracked->game_object().parent()->parent();
+  ASSERT_NE(tin, nullptr);
+  GameObject* split = tin->find_child("Candy/Crack");
+  GameObject* groove = tin->find_child("Candy/Groove");
+  ASSERT_TRUE(split && groove);
+  int frames = 0;
+  while (still_open() && tin->active_in_hierarchy() && frames < 600) {
+    const auto* line = split->get_component<LineRenderer>();
+    ASSERT_GE(line->points.size(), 2u) << "t=" << now();
+    float top = -1e9f;
+    for (int i = 0; i < tin->find_child("Candy")->child_count(); ++i) {
+      const GameObject& piece = *tin->find_child("Candy")->child(i);
+      if (piece.name().rfind("Piece", 0) != 0) continue;
+      top = std::max(top, piece.transform().position().y + piece.transform().lossy_scale().y / 2);
+    }
+    for (const Vec3& p : line->points) {
+      expect_seen(p, "the candy's split");
+      EXPECT_GT(p.y, top) << "the split sinks under the candy at t=" << now();
+    }
+    EXPECT_TRUE(groove->active_in_hierarchy()) << "the outline vanished at t=" << now();
+    if (HasFailure()) return;
+    ++frames;
+    frame();
+  }
+  EXPECT_GT(frames, 60) << "frames the crack was held";
+  EXPECT_FALSE(tin->active_in_hierarchy()) << "the tin was never put away";
+}
+
+TEST_P(ShowTest, CandyGuardAndPlayerAreSeenAtTheShot) {
+  crack_candy();
+  const double t0 = opened_;
   ShotWatch watch;
   GameObject* blood = scene().find("Blood");
   ASSERT_NE(blood, nullptr);
@@ -353,8 +399,13 @@ TEST_P(ShowTest, CandyGuardAndPlayerAreSeenAtTheShot) {
     shot = true;
     expect_seen(blood->transform().position(), "the player's chest");
     expect_seen(blood->transform().position() + Vec3{0, 0.55f, 0}, "the player's head");
-    expect_seen(guard->transform().position() + Vec3{0, 1.9f, 0}, "the guard's head");
-    expect_seen(guard->transform().position() + Vec3{0, 1.0f, 0}, "the guard's waist");
+    // The guard whole: his head, waist and both shoulders, and the gun in his hand.
+    const Vec3 g = guard->transform().position();
+    expect_seen(g + Vec3{0, 1.9f, 0}, "the guard's head");
+    expect_seen(g + Vec3{0, 1.0f, 0}, "the guard's waist");
+    expect_seen(g + guard->transform().right() * 0.35f + Vec3{0, 1.45f, 0}, "the guard's one shoulder");
+    expect_seen(g - guard->transform().right() * 0.35f + Vec3{0, 1.45f, 0}, "the guard's other shoulder");
+    expect_seen(scene().find("Muzzle")->transform().position(), "the guard's gun");
   }
   EXPECT_TRUE(shot);
 }
