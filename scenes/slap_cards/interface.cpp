@@ -1,5 +1,6 @@
 #include "scenes/slap_cards/interface.h"
 
+#include "scenes/common/orientation_layout.h"
 #include "scenes/common/ui_kit.h"
 
 namespace scenes::slap {
@@ -47,16 +48,22 @@ Interface build_interface(Scene& s, std::function<void()> on_skip) {
   skip.game_object().set_active(false);
   ui.skip = &skip.game_object();
 
-  // The backdrop carries the finger, so hiding it hides the whole hint.
-  Image& back = make_image(s, canvas, "FingerBG", {0, 0}, {520, 420}, {0, 0, 0, 0.45f}, "rounded");
-  pin(back.game_object(), {0.5f, 0}, {0, 420});
+  // The backdrop carries the finger, so hiding it hides the whole hint. It sits low and to the
+  // left, below the strength meter and clear of "Skip"; a landscape screen puts it beside the
+  // meter instead.
+  Image& back = make_image(s, canvas, "FingerBG", {0, 0}, {460, 300}, {0, 0, 0, 0.45f}, "rounded");
+  pin(back.game_object(), {0.5f, 0}, {-200, 220});
   back.raycast_target = false;
-  make_text(s, back.game_object(), "FingerText", "Tap!", {0, -150}, {500, 100}, 72);
-  GameObject& finger = make_rect(s, back.game_object(), "Finger", {0, 40}, {200, 260});
+  make_text(s, back.game_object(), "FingerText", "Tap!", {100, 0}, {220, 110}, 84);
+  // The game pulses the finger's own scale; the holder shrinks the drawing to the backdrop.
+  GameObject& holder = make_rect(s, back.game_object(), "FingerHolder", {-105, -35}, {200, 260});
+  holder.transform().set_local_scale({0.72f, 0.72f, 1});
+  GameObject& finger = make_rect(s, holder, "Finger", {0, 0}, {200, 260});
   draw_finger(s, finger);
   back.game_object().set_active(false);
   ui.finger = &finger;
   ui.fingerBG = &back.game_object();
+  canvas.add_component<OrientationLayout>().add(back.game_object(), {{0.5f, 0}, {-640, 300}});
 
   Image& fade = make_image(s, canvas, "alphaBG", {0, 0}, {kReferenceWidth * 2, kReferenceHeight * 2},
                            {0.05f, 0.04f, 0.08f, 0});

@@ -20,6 +20,7 @@
 #include "scenes/slap_cards/interface.h"
 #include "scenes/slap_cards/outcome.h"
 #include "scenes/slap_cards/tuning.h"
+#include "scenes/slap_cards/yard.h"
 #include "scenes/common/sound_slot.h"
 #include "scenes/common/props.h"
 #include "scenes/common/ui_kit.h"
@@ -29,44 +30,6 @@ namespace scenes {
 using namespace recess;
 
 namespace {
-
-void playground(Scene& s) {
-  s.system<PhysicsWorld>().set_min_substeps(slap::kPhysicsSubsteps);
-  make_light(s, {50, -30, 0});
-  GameObject& floor = make_prop(s, "Floor", Primitive::Cube, {0, -0.5f, 0}, {16, 1, 16},
-                           {0.62f, 0.6f, 0.58f, 1});
-  floor.set_tag("floor");
-  paint(floor, Pattern::Tiles, {0.52f, 0.5f, 0.49f, 1}, 1.6f);
-  // The yard's concrete lies in a park that runs on to the horizon, so no view finds its edge.
-  paint(make_scenery(s, "Park", Primitive::Plane, {0, -0.02f, 0}, {24, 1, 24}, {0.5f, 0.74f, 0.38f, 1}),
-        Pattern::Grain, {0.42f, 0.64f, 0.3f, 1}, 1.2f);
-  floor.add_component<BoxCollider>().friction = slap::kFloorFriction;
-  // The chalk circle the duel is played in.
-  make_prop(s, "Chalk", Primitive::Disc, {0, 0.001f, -0.1f}, {1.9f, 1, 1.9f}, {0.95f, 0.95f, 0.92f, 1});
-  make_prop(s, "ChalkInner", Primitive::Disc, {0, 0.002f, -0.1f}, {1.8f, 1, 1.8f},
-       {0.62f, 0.6f, 0.58f, 1});
-  paint(make_prop(s, "Wall", Primitive::Cube, {0, 1.5f, 4.5f}, {14, 3, 0.4f}, {0.95f, 0.6f, 0.45f, 1}),
-        Pattern::Tiles, {0.85f, 0.5f, 0.38f, 1}, 0.8f);
-  make_scenery(s, "WallCap", Primitive::Cube, {0, 3.05f, 4.5f}, {14.2f, 0.14f, 0.55f}, {0.99f, 0.86f, 0.75f, 1});
-  make_prop(s, "WallStripe", Primitive::Cube, {0, 0.4f, 4.28f}, {14, 0.25f, 0.05f}, {1, 0.85f, 0.35f, 1});
-  props::mural(s, "Mural", {{0.8f, 0.7f, 4.27f}, 0, 1, false}, 6, 2.1f);
-  props::tree(s, "Tree", {{-2.8f, 0, 3.2f}, 0, 0.85f});
-  props::bush(s, "Bush", {{-4.2f, 0, 3.6f}, 0, 0.9f}, 1);
-  props::bush(s, "Bush", {{3.9f, 0, 3.7f}, 0, 0.8f}, 2);
-  props::bench(s, "Bench", {{2.5f, 0, 3.4f}, 180}, {0.35f, 0.55f, 0.85f, 1});
-  props::lamp(s, "Lamp", {{4.6f, 0, 3.0f}});
-  props::fence(s, "Fence", {{-7, 0, -3.5f}, 90}, 10, {0.98f, 0.96f, 0.9f, 1});
-  props::fence(s, "Fence", {{7, 0, 6.5f}, -90, 1}, 10, {0.98f, 0.96f, 0.9f, 1});
-  make_prop(s, "Ball", Primitive::Sphere, {-1.8f, 0.2f, 1.2f}, {0.4f, 0.4f, 0.4f}, Palette::kPink);
-  make_scenery(s, "BallStripe", Primitive::Sphere, {-1.8f, 0.2f, 1.2f}, {0.41f, 0.12f, 0.41f}, Palette::kWhite);
-  // A hopscotch grid chalked on the ground beside the circle.
-  for (int i = 0; i < 5; ++i) {
-    const Vec3 at{-3.2f, 0.004f, -1.2f + 0.6f * static_cast<float>(i)};
-    make_scenery(s, "Hopscotch", Primitive::Card, at, {0.6f, 0.1f, 0.6f}, {0.95f, 0.95f, 0.92f, 1});
-    make_scenery(s, "HopscotchInside", Primitive::Card, at + Vec3{0, 0.002f, 0}, {0.52f, 0.1f, 0.52f},
-                 {0.62f, 0.6f, 0.58f, 1});
-  }
-}
 
 // A folded paper card: body, rigid body, mesh collider and both contact handlers; the aim
 // marker as first child and the flip detector as second.
@@ -124,26 +87,31 @@ GameObject& paper_card(Scene& s, const std::string& name, Color face, Vec3 pos, 
   return card;
 }
 
-// The strength meter rides in front of the camera: an arc, green at the top, and the needle.
+// The strength meter rides in front of the camera, above the hint and clear of "Skip" on any
+// screen: an opaque plate with a pale rim, an arc green at the top, and a thick needle.
 GameObject& strength_meter(Scene& s, GameObject& camera, GameObject*& pivot) {
   GameObject& meter = s.create("StrengthMeter", &camera);
-  meter.transform().set_local_position({0, -0.4f, 1.3f});
-  make_prop(s, "MeterBack", Primitive::Cube, {0, 0.1f, 0.02f}, {0.62f, 0.36f, 0.01f},
-       {0.1f, 0.1f, 0.14f, 1}, &meter);
-  for (int a = -60; a <= 60; a += 6) {
+  meter.transform().set_local_position({0, -0.3f, 1.3f});
+  make_prop(s, "MeterRim", Primitive::Cube, {0, 0.14f, 0.025f}, {0.72f, 0.46f, 0.01f},
+            {0.96f, 0.93f, 0.86f, 1}, &meter);
+  make_prop(s, "MeterBack", Primitive::Cube, {0, 0.14f, 0.02f}, {0.68f, 0.42f, 0.01f},
+            {0.1f, 0.1f, 0.14f, 1}, &meter);
+  for (int a = -60; a <= 60; a += 5) {
     const float rad = glm::radians(static_cast<float>(a));
     const Color c = a > -6 && a < 6   ? Color{0.2f, 0.85f, 0.3f, 1}
                     : a > -30 && a < 30 ? Color{0.98f, 0.78f, 0.2f, 1}
                                         : Color{0.9f, 0.25f, 0.2f, 1};
     GameObject& seg = make_prop(s, "MeterSegment", Primitive::Cube,
-                           {-0.24f * std::sin(rad), 0.24f * std::cos(rad), 0.01f},
-                           {0.022f, 0.05f, 0.01f}, c, &meter);
+                                {-0.27f * std::sin(rad), 0.27f * std::cos(rad), 0.01f},
+                                {0.026f, 0.075f, 0.01f}, c, &meter);
     seg.transform().set_local_euler_angles({0, 0, static_cast<float>(a)});
   }
   GameObject& p = s.create("NeedlePivot", &meter);
-  make_prop(s, "Needle", Primitive::Cube, {0, 0.11f, 0}, {0.014f, 0.22f, 0.008f}, Palette::kWhite, &p);
-  s.create("NeedleTip", &p).transform().set_local_position({0, 0.22f, 0});
-  make_prop(s, "NeedleHub", Primitive::Sphere, {0, 0, 0}, {0.04f, 0.04f, 0.04f}, Palette::kWhite, &p);
+  make_prop(s, "NeedleEdge", Primitive::Cube, {0, 0.14f, 0.002f}, {0.04f, 0.29f, 0.006f},
+            {0.1f, 0.1f, 0.14f, 1}, &p);
+  make_prop(s, "Needle", Primitive::Cube, {0, 0.14f, 0}, {0.028f, 0.28f, 0.008f}, Palette::kWhite, &p);
+  s.create("NeedleTip", &p).transform().set_local_position({0, 0.28f, 0});
+  make_prop(s, "NeedleHub", Primitive::Sphere, {0, 0, 0}, {0.07f, 0.07f, 0.04f}, Palette::kGold, &p);
   meter.set_active(false);
   pivot = &p;
   return meter;
@@ -175,7 +143,7 @@ void build_slap_scene(Scene& s) {
   rig.transform().set_local_scale({1.5f, 1.5f, 1.5f});
   GameObject& camera = make_camera(s, {0, 3.4f, -4.6f}, {28, 0, 0}, {0.62f, 0.8f, 0.95f, 1});
   camera.transform().set_parent(&rig.transform(), false);
-  playground(s);
+  slap::build_yard(s);
 
   GameObject& managers = s.create("GameManager");
   auto& gm = managers.add_component<game::SlapGameManager>();
