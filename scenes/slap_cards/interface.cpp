@@ -34,11 +34,14 @@ Interface build_interface(Scene& s, std::function<void()> on_skip) {
   // screen and at 1500 it is out of sight.
   GameObject& slot = make_rect(s, canvas, "LetterSlot", {0, 0}, {1040, 330});
   pin(slot, {0.5f, 1}, {0, -1090});
-  GameObject& panel = make_rect(s, slot, "LetterButtons", {0, 1500}, {1040, 330});
-  make_image(s, panel, "LetterPanelBack", {0, 0}, {1040, 330}, Palette::kShade, "rounded");
-  make_text(s, panel, "LetterPrompt", "Pick your card", {0, 110}, {1000, 90}, 60);
-  ui.redLetter = &make_button(s, panel, "RedLetter", "Red", {-250, -45}, {420, 170}, kRed, {});
-  ui.blueLetter = &make_button(s, panel, "BlueLetter", "Blue", {250, -45}, {420, 170}, kBlue, {});
+  GameObject& panel = make_rect(s, slot, "LetterButtons", {0, 1500}, {1040, 420});
+  make_image(s, panel, "LetterPanelBack", {0, 0}, {1040, 420}, Palette::kShade, "rounded");
+  make_text(s, panel, "LetterPrompt", "Pick your card", {0, 150}, {1000, 90}, 64);
+  // The goal, said before the first throw rather than learnt from "Flipped!" or "Missed".
+  make_text(s, panel, "LetterGoal", "Throw it to turn the rival's card over", {0, 75}, {1000, 70}, 46,
+            Palette::kGold);
+  ui.redLetter = &make_button(s, panel, "RedLetter", "Red", {-250, -85}, {420, 170}, kRed, {});
+  ui.blueLetter = &make_button(s, panel, "BlueLetter", "Blue", {250, -85}, {420, 170}, kBlue, {});
   ui.letterButtons = &panel;
 
   Button& skip = make_button(s, canvas, "Skip", "Skip", {0, 0}, {340, 140}, Palette::kGold,
@@ -71,15 +74,19 @@ Interface build_interface(Scene& s, std::function<void()> on_skip) {
   fade.raycast_target = false;
   ui.alphaBG = &fade;
 
-  // The next game's card: waits above the screen and slides down over the dark screen.
-  Image& next = make_image(s, canvas, "card", {0, 1900}, {640, 900}, Palette::kGold, "rounded");
+  // The next game's card: waits above the screen and slides down over the dark screen, large
+  // and framed, with the race's two lights on a dark strip like a signal.
+  Image& next = make_image(s, canvas, "card", {0, 1900}, {900, 1240}, Palette::kWhite, "rounded");
   next.raycast_target = false;
-  make_text(s, next.game_object(), "CardTitle", "Next game", {0, 250}, {600, 120}, 80,
-            Palette::kInk);
-  make_text(s, next.game_object(), "CardName", "Red Light, Green Light", {0, 40}, {600, 200},
-            60, Palette::kInk);
-  make_image(s, next.game_object(), "CardLightRed", {-120, -220}, {140, 140}, kRed, "circle");
-  make_image(s, next.game_object(), "CardLightGreen", {120, -220}, {140, 140},
+  make_image(s, next.game_object(), "CardFace", {0, 0}, {850, 1190}, Palette::kGold, "rounded")
+      .raycast_target = false;
+  make_text(s, next.game_object(), "CardTitle", "Next game", {0, 420}, {820, 150}, 120,
+            Palette::kInk).bold = true;
+  make_text(s, next.game_object(), "CardName", "Red Light, Green Light", {0, 170}, {800, 240},
+            84, Palette::kInk);
+  make_image(s, next.game_object(), "CardSignal", {0, -260}, {600, 300}, Palette::kInk, "rounded");
+  make_image(s, next.game_object(), "CardLightRed", {-140, -260}, {220, 220}, kRed, "circle");
+  make_image(s, next.game_object(), "CardLightGreen", {140, -260}, {220, 220},
              {0.2f, 0.75f, 0.3f, 1}, "circle");
   fit(next.game_object());
   ui.card = &next.game_object();
@@ -94,6 +101,16 @@ Interface build_interface(Scene& s, std::function<void()> on_skip) {
   banner.game_object().set_active(false);
   ui.outcome = &banner.game_object();
   ui.outcomeBack = &banner;
+
+  // Whose throw it is, in the top left corner above the outcome banner.
+  Image& turn = make_image(s, canvas, "TurnChip", {0, 0}, {440, 110}, Palette::kShade, "rounded");
+  pin(turn.game_object(), {0, 1}, {250, -85});
+  turn.raycast_target = false;
+  ui.turnText = &make_text(s, turn.game_object(), "TurnText", "Your throw", {0, 0}, {420, 100}, 60);
+  ui.turnText->bold = true;
+  turn.game_object().set_active(false);
+  ui.turn = &turn.game_object();
+  ui.turnBack = &turn;
   return ui;
 }
 

@@ -23,6 +23,9 @@ struct Interface {
   recess::GameObject* outcome = nullptr;  // the throw's banner, hidden
   recess::Text* outcomeText = nullptr;
   recess::Image* outcomeBack = nullptr;
+  recess::GameObject* turn = nullptr;  // whose throw it is, hidden
+  recess::Text* turnText = nullptr;
+  recess::Image* turnBack = nullptr;
 };
 
 // "Skip" runs `on_skip`; it starts hidden, below the fade.

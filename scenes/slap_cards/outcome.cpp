@@ -2,6 +2,7 @@
 
 #include "engine/core/time.h"
 #include "engine/scene/game_object.h"
+#include "engine/tween/tween.h"
 #include "game/slap_cards/slap_letter_trigger.h"
 
 namespace scenes::slap {
@@ -43,7 +44,59 @@ void ThrowOutcome::update() {
     }
   }
   if (music && music->volume <= 0.05f + 1e-4f) won_ = true;
+  // The card lies turned over as soon as its face touches the ground, before the check view.
+  if (GameObject* detector = gm.rivalTaso ? gm.rivalTaso->child(1) : nullptr)
+    if (auto* flip = detector->get_component<game::SlapLetterTrigger>()) won_ |= flip->winBool;
   if (won_ && gm.skipButton && gm.skipButton->active_self()) gm.skipButton->set_active(false);
+}
+
+namespace {
+
+bool rival_card_turned(const game::SlapGameManager& gm) {
+  GameObject* detector = gm.rivalTaso ? gm.rivalTaso->child(1) : nullptr;
+  auto* flip = detector ? detector->get_component<game::SlapLetterTrigger>() : nullptr;
+  return flip && flip->winBool;
+}
+
+}  // namespace
+
+void TurnChip::update() {
+  if (!manager || !chip) return;
+  const game::SlapGameManager& gm = *manager;
+  using S = game::SlapEnums;
+  const bool rival_holds = gm.rivalTaso && gm.rivalHand &&
+                           gm.rivalTaso->transform().parent() == &gm.rivalHand->transform();
+  const bool rivals = rival_holds || gm.enumStatus == S::oppenentsTurn || gm.enumStatus == S::slapScene;
+  const bool playing = gm.enumStatus != S::idleScene && gm.enumStatus != S::gameOver && gm.playerTaso &&
+                       !rival_card_turned(gm);
+  chip->set_active(playing);
+  if (!playing) return;
+  if (label) label->text = rivals ? "Rival's throw" : "Your throw";
+  if (back) back->color = rivals ? Color{0.6f, 0.1f, 0.16f, 0.9f} : Color{0.1f, 0.3f, 0.7f, 0.9f};
+}
+
+void WinCloseUp::update() {
+  if (!manager || done_ || !manager->mainCamera) return;
+  const game::SlapGameManager& gm = *manager;
+  const bool check_view = gm.redFloorLetter && gm.redFloorLetter->active_self() &&
+                          gm.enumStatus != game::SlapEnums::oppenentsTurn;
+  Transform& cam = manager->mainCamera->transform();
+  if (since_ < 0) {
+    if (!check_view || !rival_card_turned(gm) || !gm.rivalTaso) return;
+    since_ = 0;
+    from_ = cam.position();
+  }
+  since_ += Time::delta_time();
+  // The win sequence's own camera move takes over.
+  if (since_ > holdAtMost || (since_ > 0.2f && tween::is_tweening(*manager->mainCamera))) {
+    done_ = true;
+    return;
+  }
+  const Vec3 card = gm.rivalTaso->transform().position();
+  const float k = std::min(1.0f, since_ / easeIn);
+  const float eased = 1 - (1 - k) * (1 - k);
+  cam.set_position(glm::mix(from_, card + offset, eased));
+  cam.look_at(card);
 }
 
 }  // namespace scenes::slap

@@ -1,6 +1,7 @@
 // The duel's feedback around its rules: after each of the player's throws a short banner says
 // whether the rival's card turned over ("Flipped!") or not ("Missed") before the rival's turn
-// begins, and "Skip" goes away for good once the win sequence starts.
+// begins, and "Skip" goes away for good the frame the rival's card lies turned over. A chip says
+// whose throw it is, and the winning card is seen close up.
 #pragma once
 
 #include "engine/audio/audio_source.h"
@@ -28,6 +29,34 @@ class ThrowOutcome : public recess::Component {
   float since_ = 0;
   float shown_ = -1;
   bool won_ = false;
+};
+
+// "Your throw" while the player aims, sets the strength and throws; "Rival's throw" from the
+// moment the rival takes up a card until the player's next aim; hidden before the colour is
+// picked and once the duel is won.
+class TurnChip : public recess::Component {
+ public:
+  recess::Ref<game::SlapGameManager> manager;
+  recess::Ref<recess::GameObject> chip;
+  recess::Ref<recess::Text> label;
+  recess::Ref<recess::Image> back;
+  void update() override;
+};
+
+// Once the check view finds the rival's card turned over, the camera closes in on it, low and
+// from the player's side, and holds there until the win sequence moves the camera on.
+class WinCloseUp : public recess::Component {
+ public:
+  recess::Ref<game::SlapGameManager> manager;
+  recess::Vec3 offset{0.35f, 0.75f, -0.75f};  // from the card, in world metres
+  float easeIn = 0.35f;                      // seconds from the check view to the close-up
+  float holdAtMost = 2.5f;
+  void update() override;
+
+ private:
+  float since_ = -1;
+  bool done_ = false;
+  recess::Vec3 from_{0};
 };
 
 }  // namespace scenes::slap

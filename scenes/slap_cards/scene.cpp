@@ -241,6 +241,12 @@ void build_slap_scene(Scene& s) {
   outcome.label = Ref<Text>(ui.outcomeText);
   outcome.back = Ref<Image>(ui.outcomeBack);
   outcome.music = sounds.inGameMusic;
+  auto& turn = ui.canvas->add_component<slap::TurnChip>();
+  turn.manager = g;
+  turn.chip = Ref<GameObject>(ui.turn);
+  turn.label = Ref<Text>(ui.turnText);
+  turn.back = Ref<Image>(ui.turnBack);
+  ui.canvas->add_component<slap::WinCloseUp>().manager = g;
 }
 
 }  // namespace scenes
