@@ -61,6 +61,10 @@ struct Style {
   // runners): the status halo reads on the two big shapes, and a crowd's limbs drawn twice would
   // cost as much again as the heads.
   bool outline = false;
+  // Ears, the nape of the neck and a tuft at the crown, for figures the camera follows closely
+  // from behind (the duel's two), where the head would otherwise read as a plain ball of hair.
+  // Left off in crowds, where they would only add meshes.
+  bool back_detail = false;
   recess::Color outline_color{0.5f, 0.5f, 0.5f, 1};
 };
 

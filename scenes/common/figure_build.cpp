@@ -86,6 +86,17 @@ void hair(recess::Scene& s, GameObject& head, const Style& style, const Material
   }
 }
 
+// Ears, the nape and a crown tuft: what tells the back of a head from a ball (Style::back_detail).
+void back_of_head(recess::Scene& s, GameObject& head, const Style& style, const Materials& m) {
+  const Color c = style.hair_color;
+  const auto tuft = recess::make_material({c.r * 0.7f, c.g * 0.7f, c.b * 0.7f, 1});
+  for (int side : {-1, 1})
+    part(s, side < 0 ? "EarL" : "EarR", head, Primitive::Sphere, {0.49f * static_cast<float>(side), -0.06f, 0.02f},
+         {0.13f, 0.24f, 0.17f}, m.hands, {}, false);
+  part(s, "Nape", head, Primitive::Sphere, {0, -0.33f, -0.3f}, {0.4f, 0.2f, 0.2f}, m.hands, {}, false);
+  part(s, "Tuft", head, Primitive::Sphere, {0.07f, 0.42f, -0.2f}, {0.24f, 0.14f, 0.22f}, tuft, {-20, 0, 25}, false);
+}
+
 // The guards' mask: black over the front of the hood, its shape drawn in white bars.
 void mask(recess::Scene& s, GameObject& head, const Style& style, const Materials& m) {
   part(s, "Mask", head, Primitive::Sphere, {0, -0.02f, 0.2f}, {0.86f, 0.88f, 0.7f}, m.hands, {}, false);
@@ -215,6 +226,7 @@ Figure build(recess::Scene& scene, const std::string& name, const Style& style,
   } else {
     f.face = &add_face(scene, head, recess::make_material(style.skin), style.height * 0.3f / kBuildHeight);
     hair(scene, head, style, m);
+    if (style.back_detail) back_of_head(scene, head, style, m);
   }
   const int body_parts = hips.child_count();
   extras(scene, hips, style, m, f);

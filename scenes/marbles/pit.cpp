@@ -32,7 +32,7 @@ constexpr float kFloorThickness = 0.5f;
 void floor_piece(Scene& s, const std::string& name, float x0, float x1, float z0, float z1) {
   paint(block(s, name, {(x0 + x1) / 2, kFloorY - kFloorThickness / 2, (z0 + z1) / 2},
               {x1 - x0, kFloorThickness, z1 - z0}, {0.66f, 0.48f, 0.32f, 1}),  // packed soil
-        Pattern::Grain, {0.52f, 0.36f, 0.22f, 1}, 0.35f);
+        Pattern::Grain, {0.61f, 0.44f, 0.29f, 1}, 0.35f);  // faint: calm under the marbles
 }
 
 // The pit's kerb of timber round its edge, and the yard's trees, bushes, benches and lamps.
@@ -67,6 +67,13 @@ void build_pit(Scene& s, Variant variant, float half_width) {
     floor_piece(s, "FloorBack", -w, w, kHoleZ + h, kPitBack);
     floor_piece(s, "FloorLeft", -w, -h, kHoleZ - h, kHoleZ + h);
     floor_piece(s, "FloorRight", h, w, kHoleZ - h, kHoleZ + h);
+    // A pale stone rim round the opening, so the hole reads as a hole from across the pit.
+    const Color stone{0.84f, 0.78f, 0.66f, 1};
+    const float t = 0.07f, y = kFloorY + 0.006f;
+    make_scenery(s, "HoleRim", Primitive::Cube, {0, y, kHoleZ - h - t / 2}, {kHoleSize + 2 * t, 0.012f, t}, stone);
+    make_scenery(s, "HoleRim", Primitive::Cube, {0, y, kHoleZ + h + t / 2}, {kHoleSize + 2 * t, 0.012f, t}, stone);
+    make_scenery(s, "HoleRim", Primitive::Cube, {-h - t / 2, y, kHoleZ}, {t, 0.012f, kHoleSize}, stone);
+    make_scenery(s, "HoleRim", Primitive::Cube, {h + t / 2, y, kHoleZ}, {t, 0.012f, kHoleSize}, stone);
     block(s, "HoleBottom", {0, kFloorY - kHoleDepth - 0.1f, kHoleZ}, {kHoleSize, 0.2f, kHoleSize},
           {0.25f, 0.18f, 0.12f, 1});
   } else {

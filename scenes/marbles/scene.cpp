@@ -1,5 +1,6 @@
 #include "scenes/marbles/scene.h"
 #include "scenes/marbles/pit.h"
+#include "scenes/marbles/score_pop.h"
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
@@ -16,6 +17,7 @@
 #include "game/marbles/player_m.h"
 #include "game/marbles/sound_manager_m.h"
 #include "scenes/common/figure.h"
+#include "scenes/common/motion_trail.h"
 #include "scenes/common/props.h"
 #include "scenes/common/shot_views.h"
 #include "scenes/common/sound_slot.h"
@@ -29,11 +31,17 @@ using namespace recess;
 
 namespace {
 
-const Vec3 kFirstCam{0, 1.4f, -2.0f};
+// High and far enough back that the guard and the waiting figure stand below the score panel,
+// with the marble to throw at the same height of the picture as from nearer.
+const Vec3 kFirstCam{0, 2.3f, -3.0f};
 const Vec3 kSecondCam{0, 2.4f, 0.8f};
 const Vec3 kWaitingSpot{-1.2f, kFloorY, 2.6f};
 // Diagonally behind the waiting spot, so that his turn to -135 degrees faces the loser.
-const Vec3 kGuardSpot{1.2f, kFloorY, 5.0f};
+const Vec3 kGuardSpot{1.0f, kFloorY, 4.6f};
+// Each side's marbles and figure in one colour, so who threw what reads at a glance.
+const Color kUserColor{0.2f, 0.55f, 0.95f, 1};
+const Color kRivalColor{0.95f, 0.3f, 0.25f, 1};
+constexpr float kMarbleLook = 1.45f;  // drawn size over the size it rolls at
 
 
 Template marble_template(bool users) {
@@ -42,9 +50,21 @@ Template marble_template(bool users) {
     // The opponent's marble is tagged at its throw, so that one lying in wait counts for nobody.
     if (users) m.set_tag("Marble");
     m.transform().set_local_scale(Vec3(2 * kMarbleRadius));
-    auto& r = m.add_component<MeshRenderer>();
-    r.mesh = Primitive::Sphere;
-    r.material = make_material(users ? Color{0.2f, 0.55f, 0.95f, 1} : Color{0.95f, 0.3f, 0.25f, 1});
+    // Drawn larger than it rolls (its lower part sinks into the soft soil), glossy, with a short
+    // streak behind it in flight: a marble a few pixels across on the soil would be lost.
+    const Color c = users ? kUserColor : kRivalColor;
+    GameObject& look = make_prop(s, "MarbleLook", Primitive::Sphere, {0, 0, 0}, Vec3(kMarbleLook), c, &m);
+    make_scenery(s, "MarbleGlint", Primitive::Sphere, {-0.22f, 0.32f, -0.26f}, Vec3(0.38f),
+                 {1, 1, 1, 1}, &look)
+        .get_component<MeshRenderer>()
+        ->material = make_material({1, 1, 1, 1}, "Unlit");
+    GameObject& streak = s.create("MarbleTrail", &m);
+    auto& line = streak.add_component<LineRenderer>();
+    line.width = 2 * kMarbleRadius * kMarbleLook * 0.6f;
+    line.color = {c.r * 0.5f + 0.5f, c.g * 0.5f + 0.5f, c.b * 0.5f + 0.5f, 1};
+    auto& trail = streak.add_component<MotionTrail>();
+    trail.target = Ref<GameObject>(&m);
+    trail.line = Ref<LineRenderer>(&line);
     auto& col = m.add_component<SphereCollider>();
     col.radius = 0.5f;
     col.friction = 0.6f;
@@ -165,19 +185,19 @@ void build(Scene& s, Variant variant) {
   GameObject& idle = empty(s, "IdlePlace", kWaitingSpot, {0, 160, 0});
   auto controller = waiting_controller();
   figure::Style rival;
-  rival.shirt = {0.1f, 0.55f, 0.45f, 1};
-  rival.trousers = {0.1f, 0.55f, 0.45f, 1};
+  rival.shirt = kRivalColor;
+  rival.trousers = kRivalColor;
   rival.hair = figure::Hair::Cap;
-  rival.hair_color = {0.95f, 0.55f, 0.15f, 1};
+  rival.hair_color = {0.98f, 0.85f, 0.3f, 1};
   rival.skin = {0.86f, 0.64f, 0.48f, 1};
   rival.back_number = true;
   rival.height = 1.7f;
   figure::Figure enemy = figure::build(s, "EnemyWaiting", rival, controller, &idle);
   figure::Style you;
-  you.shirt = {0.93f, 0.17f, 0.45f, 1};
-  you.trousers = {0.93f, 0.17f, 0.45f, 1};
+  you.shirt = kUserColor;
+  you.trousers = kUserColor;
   you.hair = figure::Hair::Cap;
-  you.hair_color = {0.98f, 0.8f, 0.15f, 1};
+  you.hair_color = {0.95f, 0.95f, 0.98f, 1};
   you.back_number = true;
   you.height = 1.7f;
   figure::Figure user = figure::build(s, "PlayerWaiting", you, controller, &idle);
@@ -221,20 +241,21 @@ void build(Scene& s, Variant variant) {
   auto& hud_group = canvas.add_component<CanvasGroup>();
   GameObject& score = make_rect(s, canvas, "ScoreBox", {0, 0}, {1000, 400}, {0.5f, 1});
   pin(score, {0.5f, 1}, {0, -210});
-  make_image(s, score, "ScorePanel", {0, 50}, {1000, 300}, Palette::kShade, "rounded");
-  make_text(s, score, "PlayerCaption", "You", {-330, 130}, {300, 80}, 56, Palette::kWhite);
-  Text& player_score = make_text(s, score, "PlayerScoreText", "0", {-330, 10}, {300, 160}, 140,
+  // One opaque panel with the rule's caption inside it, short enough that the guard and the
+  // waiting figure stand below it; the counter says what it counts.
+  make_image(s, score, "ScorePanel", {0, 60}, {1000, 280}, {0.1f, 0.1f, 0.14f, 0.92f}, "rounded");
+  make_text(s, score, "PlayerCaption", "You", {-330, 150}, {300, 70}, 52, Palette::kWhite);
+  Text& player_score = make_text(s, score, "PlayerScoreText", "0", {-330, 45}, {300, 130}, 110,
                                  {0.45f, 0.75f, 1, 1});
-  make_text(s, score, "EnemyCaption", "Rival", {330, 130}, {300, 80}, 56, Palette::kWhite);
-  Text& enemy_score = make_text(s, score, "EnemyScoreText", "0", {330, 10}, {300, 160}, 140,
+  make_text(s, score, "EnemyCaption", "Rival", {330, 150}, {300, 70}, 52, Palette::kWhite);
+  Text& enemy_score = make_text(s, score, "EnemyScoreText", "0", {330, 45}, {300, 130}, 110,
                                 {1, 0.5f, 0.42f, 1});
-  make_image(s, score, "MarbleIcon", {0, 50}, {200, 200}, Palette::kGold, "circle");
-  Text& count = make_text(s, score, "MarbleCountText", "10", {0, 60}, {200, 140}, 110,
-                          Palette::kInk);
-  make_chip(s, score, "MarbleCaptionBack", {0, -140}, {760, 76}, 0.45f);
+  make_image(s, score, "MarbleIcon", {0, 105}, {150, 150}, Palette::kGold, "circle");
+  Text& count = make_text(s, score, "MarbleCountText", "10", {0, 110}, {150, 110}, 88, Palette::kInk);
+  make_text(s, score, "MarbleCountCaption", "marbles left", {0, 8}, {320, 50}, 36, Palette::kGold);
   make_text(s, score, "MarbleCaption",
             variant == Variant::Hole ? "marbles - into the hole!" : "marbles - nearest the line!",
-            {0, -140}, {900, 70}, 48, Palette::kWhite);
+            {0, -48}, {900, 60}, 44, Palette::kWhite);
   GameObject& arrow = arrow_hint(s, canvas);
 
   // The match itself.
@@ -293,6 +314,19 @@ void build(Scene& s, Variant variant) {
   player.arrow = Ref<GameObject>(&arrow);
 
   lines.manager = Ref<game::GameManager_M>(&gm);
+  // Each point pops up over the hole or the line in its side's colour, the user's to the left.
+  for (const bool users : {true, false}) {
+    GameObject& text = s.create(users ? "UserPointPop" : "RivalPointPop");
+    auto& label = text.add_component<WorldText>();
+    label.size = 0.4f;
+    label.color = users ? kUserColor : kRivalColor;
+    text.set_active(false);
+    auto& pop = gm_obj.add_component<ScorePop>();
+    pop.manager = Ref<game::GameManager_M>(&gm);
+    pop.user = users;
+    pop.pop = Ref<WorldText>(&label);
+    pop.from = {users ? -0.25f : 0.25f, kFloorY + 0.2f, kHoleZ};
+  }
   if (variant == Variant::Hole) {
     GameObject& hole = s.create("Hole");
     hole.transform().set_position({0, kFloorY - kHoleDepth / 2, kHoleZ});

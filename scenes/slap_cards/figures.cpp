@@ -121,6 +121,7 @@ Duelist build_player(Scene& s) {
   style.shirt = {0.12f, 0.55f, 0.46f, 1};
   style.trousers = {0.12f, 0.55f, 0.46f, 1};
   style.back_number = true;
+  style.back_detail = true;
   style.height = kDuellistHeight;
   Duelist d{figure::build(s, "Player", style, player_controller()), nullptr};
   d.figure.root->transform().set_position({0, 0, -1.16f});
@@ -133,6 +134,7 @@ Duelist build_player(Scene& s) {
 Duelist build_rival(Scene& s) {
   figure::Style style;
   style.outfit = figure::Outfit::Suit;
+  style.back_detail = true;
   style.height = kDuellistHeight;
   style.shirt = {0.14f, 0.15f, 0.22f, 1};
   style.trousers = {0.14f, 0.15f, 0.22f, 1};
