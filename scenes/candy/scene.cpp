@@ -191,9 +191,10 @@ void build_sugar(Scene& s) {
   time.bold = true;
   make_image(s, red_line, "RedLine", {0, -66}, {420, 10}, {0.95f, 0.1f, 0.15f, 1});
 
-  // White on a dark chip: the prompt sits over the pink floor tiles and the seated player.
+  // White on a dark chip, low over the table cloth in front of the cases: above them it would
+  // cover the seated player's head.
   GameObject& choose = make_rect(s, canvas, "ChooseACase", {0, 0}, {860, 150});
-  pin(choose, {0.5f, 1}, {0, -330});
+  pin(choose, {0.5f, 0}, {0, 520});
   make_chip(s, choose, "ChooseACaseBack", {0, 0}, {860, 150}, 0.6f);
   make_text(s, choose, "ChooseACaseLabel", "CHOOSE A CASE", {0, 0}, {860, 140}, 96, Palette::kWhite).bold =
       true;

@@ -172,6 +172,12 @@ void result_figure(Scene& s, bool won) {
   f.root->transform().set_position({0, 0, -3});
   f.root->transform().set_euler_angles({0, 180, 0});
   f.face->set_expression(won ? figure::Expression::Happy : figure::Expression::Scared);
+  // The winner is solid to the falling money: the notes land on the head and shoulders and slide
+  // off into the heap instead of falling through the body.
+  CapsuleCollider& body = f.root->add_component<CapsuleCollider>();
+  body.radius = 0.4f;
+  body.height = 1.8f;
+  body.center = {0, 0.9f, 0};
 }
 
 void result(Scene& s, bool won) {
@@ -221,19 +227,20 @@ void settings_panel(Scene& s, const Ref<AudioSource>& click) {
     if (r) r->Open();
   }));
   // Opaque and titled, so that nothing behind it reads through.
-  Image& panel = make_image(s, layout, "SettingsPanel", {0, 0}, {900, 900},
+  // Between the subtitle and "Play", covering neither them nor the title.
+  Image& panel = make_image(s, layout, "SettingsPanel", {0, -60}, {900, 660},
                             {0.14f, 0.15f, 0.2f, 1}, "rounded");
   settings.panel = Ref<GameObject>(&panel.game_object());
-  make_text(s, panel.game_object(), "SettingsTitle", "Settings", {0, 340}, {800, 120}, 76);
+  make_text(s, panel.game_object(), "SettingsTitle", "Settings", {0, 262}, {800, 100}, 68);
   auto& look = canvas.add_component<SwitchLook>();
   auto toggle = [&](const std::string& name, float y, void (game::SettingsPanel::*action)()) {
-    Button& b = make_button(s, panel.game_object(), name, "", {0, y}, {760, 140},
+    Button& b = make_button(s, panel.game_object(), name, "", {0, y}, {760, 126},
                             {0.24f, 0.26f, 0.33f, 1}, clicked(click, [r, action] {
       if (r) ((*r).*action)();
     }));
     Text* label = b.game_object().child(0)->get_component<Text>();
     label->game_object().transform().set_local_position({-90, 0, 0});
-    label->get_component<UIRect>()->size = {520, 140};
+    label->get_component<UIRect>()->size = {520, 126};
     label->align = TextAlign::Left;
     // A switch at the right end: green with the knob to the right when on, grey with the knob
     // to the left when off.
@@ -246,10 +253,10 @@ void settings_panel(Scene& s, const Ref<AudioSource>& click) {
     look.switches.push_back({Ref<Text>(label), Ref<Image>(&track), Ref<GameObject>(&knob.game_object())});
     return Ref<Text>(label);
   };
-  settings.soundLabel = toggle("SoundToggle", 180, &game::SettingsPanel::ToggleSound);
-  settings.musicLabel = toggle("MusicToggle", 10, &game::SettingsPanel::ToggleMusic);
-  settings.vibrationLabel = toggle("VibrationToggle", -160, &game::SettingsPanel::ToggleVibration);
-  make_button(s, panel.game_object(), "SettingsClose", "Close", {0, -330}, {420, 130}, Palette::kTeal, clicked(click, [r] {
+  settings.soundLabel = toggle("SoundToggle", 135, &game::SettingsPanel::ToggleSound);
+  settings.musicLabel = toggle("MusicToggle", 0, &game::SettingsPanel::ToggleMusic);
+  settings.vibrationLabel = toggle("VibrationToggle", -135, &game::SettingsPanel::ToggleVibration);
+  make_button(s, panel.game_object(), "SettingsClose", "Close", {0, -265}, {420, 106}, Palette::kTeal, clicked(click, [r] {
     if (r) r->Close();
   }));
 }
