@@ -432,6 +432,49 @@ TEST_P(ShowTest, MarblesGuardGunAndLoserAreSeenAtTheShot) {
   EXPECT_TRUE(shot);
 }
 
+// While the strength needle swings, the whole meter shows: its plate and the needle's tip inside
+// the screen and under no interface rectangle drawn at all (the "Tap!" hint's
+// backdrop is see-through, but a needle behind it still cannot be read).
+TEST_P(ShowTest, SlapStrengthMeterIsClearOfEveryControl) {
+  random::init_state(3);
+  open("SlapScene", true);
+  GameObject* meter = scene().find_any("StrengthMeter");
+  ASSERT_NE(meter, nullptr);
+  GameObject* rim = meter->find_child("MeterRim");
+  GameObject* tip = meter->find_child("NeedlePivot/NeedleTip");
+  ASSERT_TRUE(rim && tip);
+  int checked = 0;
+  while (still_open() && now() - opened_ < 40) {
+    frame();
+    if (!still_open()) break;  // the duel won: the race's scene replaced this one
+    if (!meter->active_in_hierarchy()) continue;
+    Camera* cam = Camera::active(scene());
+    ASSERT_NE(cam, nullptr);
+    std::vector<std::pair<std::string, Vec3>> points{{"the needle's tip", tip->transform().position()}};
+    // The plate's corners and points across it, a fifth of its width and height apart.
+    for (int i = 0; i <= 4; ++i)
+      for (int j = 0; j <= 4; ++j)
+        points.emplace_back("the meter's plate", rim->transform().transform_point(
+                                                     {-0.5f + 0.25f * static_cast<float>(i), -0.5f + 0.25f * static_cast<float>(j), 0}));
+    for (const auto& [what, p] : points) {
+      const auto at = cam->world_to_screen(p, screen());
+      ASSERT_TRUE(at) << what << " behind the camera";
+      EXPECT_TRUE(at->x >= 0 && at->x <= screen().x && at->y >= 0 && at->y <= screen().y)
+          << what << " off the screen at t=" << now();
+      for (Image* im : scene().find_objects_of_type<Image>()) {
+        const GameObject& o = im->game_object();
+        if (!o.active_in_hierarchy() || im->color.a * ui::effective_alpha(o) < 0.05f) continue;
+        if (const auto r = ui::screen_rect(o)) {
+          EXPECT_FALSE(r->contains(*at)) << what << " under \"" << o.name() << "\" at t=" << now();
+        }
+      }
+    }
+    if (HasFailure()) return;
+    ++checked;
+  }
+  EXPECT_GT(checked, 30) << "frames of the swinging needle checked";
+}
+
 // Each scene is played by its bot for a while, its labels checked every quarter second.
 TEST_P(ShowTest, LabelsStayOnScreenAndApart) {
   struct Visit {
