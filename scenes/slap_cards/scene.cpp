@@ -3,6 +3,7 @@
 // shape the duel (marker wander, needle swing, card masses, ground friction) live here.
 #include "engine/audio/audio_source.h"
 #include "engine/fx/mesh_renderer.h"
+#include "engine/fx/particles.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
@@ -21,6 +22,7 @@
 #include "scenes/slap_cards/outcome.h"
 #include "scenes/slap_cards/tuning.h"
 #include "scenes/slap_cards/yard.h"
+#include "scenes/common/motion_trail.h"
 #include "scenes/common/sound_slot.h"
 #include "scenes/common/props.h"
 #include "scenes/common/ui_kit.h"
@@ -83,6 +85,19 @@ GameObject& paper_card(Scene& s, const std::string& name, Color face, Vec3 pos, 
   for (float turn : {0.0f, 90.0f})
     make_scenery(s, "BackCrease", Primitive::Card, {0, -0.006f, 0}, {0.96f, 0.2f, 0.02f}, {0.8f, 0.72f, 0.55f, 1},
                  &card, {0, turn, 0});
+  // A paper border round the folded card, drawn only: the card reads larger in the hand and in
+  // flight while its collider, and so every throw's outcome, stays as it was.
+  make_scenery(s, "Border", Primitive::Card, {0, 0, 0}, {1.4f, 0.5f, 1.4f}, crease, &card);
+  // A streak behind the card while it flies.
+  GameObject& streak = s.create("CardTrail", &card);
+  auto& line = streak.add_component<LineRenderer>();
+  line.width = 0.07f;
+  line.color = light;
+  auto& trail = streak.add_component<MotionTrail>();
+  trail.target = Ref<GameObject>(&card);
+  trail.line = Ref<LineRenderer>(&line);
+  trail.minSpeed = 6;
+  trail.seconds = 0.15f;
   card.set_active(false);
   return card;
 }
