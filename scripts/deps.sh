@@ -3,6 +3,7 @@
 # Runs apt-get update once, and only when something has to be installed.
 # `deps.sh web` adds what the browser build and its tests need (emscripten, Chromium, the font
 # subsetter, the tools to fetch Bullet's source package); the desktop build goes without them.
+# `deps.sh shots` adds ImageMagick, which scripts/screenshots lays its moment strips out with.
 set -euo pipefail
 
 packages=(
@@ -15,6 +16,9 @@ packages=(
 )
 if [ "${1:-}" = "web" ]; then
   packages+=(emscripten chromium python3-fonttools dpkg-dev gzip)
+fi
+if [ "${1:-}" = "shots" ]; then
+  packages+=(imagemagick)
 fi
 if [ "${RECESS_DEPS_EXTRA:-}" != "" ]; then
   read -r -a extra <<<"$RECESS_DEPS_EXTRA"

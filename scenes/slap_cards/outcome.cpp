@@ -9,14 +9,27 @@ namespace scenes::slap {
 
 using namespace recess;
 
+namespace {
+
+bool rival_card_turned(const game::SlapGameManager& gm) {
+  GameObject* detector = gm.rivalTaso ? gm.rivalTaso->child(1) : nullptr;
+  auto* flip = detector ? detector->get_component<game::SlapLetterTrigger>() : nullptr;
+  return flip && flip->winBool;
+}
+
+// The floor letters come up with the check view over the rival's card, 1.1 s into a throw of
+// the player's.
+bool check_view(const game::SlapGameManager& gm) {
+  return gm.redFloorLetter && gm.redFloorLetter->active_self() && gm.enumStatus != game::SlapEnums::oppenentsTurn;
+}
+
+}  // namespace
+
 void ThrowOutcome::update() {
   if (!manager) return;
   game::SlapGameManager& gm = *manager;
   const float dt = Time::delta_time();
-  // The floor letters come up with the check view over the rival's card, 1.1 s into a throw.
-  const bool check_view = gm.redFloorLetter && gm.redFloorLetter->active_self() &&
-                          gm.enumStatus != game::SlapEnums::oppenentsTurn;
-  if (!check_view) {
+  if (!check_view(gm)) {
     checking_ = judged_ = false;
   } else if (!checking_) {
     checking_ = true;
@@ -26,9 +39,7 @@ void ThrowOutcome::update() {
     since_ += dt;
     if (since_ + 1e-4f >= decideAfter) {
       judged_ = true;
-      GameObject* detector = gm.rivalTaso ? gm.rivalTaso->child(1) : nullptr;
-      auto* flip = detector ? detector->get_component<game::SlapLetterTrigger>() : nullptr;
-      const bool flipped = flip && flip->winBool;
+      const bool flipped = rival_card_turned(gm);
       won_ |= flipped;
       if (label) label->text = flipped ? "Flipped!" : "Missed";
       if (back) back->color = flipped ? Color{0.1f, 0.5f, 0.25f, 0.92f} : Color{0.45f, 0.08f, 0.1f, 0.92f};
@@ -45,20 +56,10 @@ void ThrowOutcome::update() {
   }
   if (music && music->volume <= 0.05f + 1e-4f) won_ = true;
   // The card lies turned over as soon as its face touches the ground, before the check view.
-  if (GameObject* detector = gm.rivalTaso ? gm.rivalTaso->child(1) : nullptr)
-    if (auto* flip = detector->get_component<game::SlapLetterTrigger>()) won_ |= flip->winBool;
+  won_ |= rival_card_turned(gm);
   if (won_ && gm.skipButton && gm.skipButton->active_self()) gm.skipButton->set_active(false);
 }
 
-namespace {
-
-bool rival_card_turned(const game::SlapGameManager& gm) {
-  GameObject* detector = gm.rivalTaso ? gm.rivalTaso->child(1) : nullptr;
-  auto* flip = detector ? detector->get_component<game::SlapLetterTrigger>() : nullptr;
-  return flip && flip->winBool;
-}
-
-}  // namespace
 
 void TurnChip::update() {
   if (!manager || !chip) return;
@@ -78,11 +79,9 @@ void TurnChip::update() {
 void WinCloseUp::update() {
   if (!manager || done_ || !manager->mainCamera) return;
   const game::SlapGameManager& gm = *manager;
-  const bool check_view = gm.redFloorLetter && gm.redFloorLetter->active_self() &&
-                          gm.enumStatus != game::SlapEnums::oppenentsTurn;
   Transform& cam = manager->mainCamera->transform();
   if (since_ < 0) {
-    if (!check_view || !rival_card_turned(gm) || !gm.rivalTaso) return;
+    if (!check_view(gm) || !rival_card_turned(gm) || !gm.rivalTaso) return;
     since_ = 0;
     from_ = cam.position();
   }

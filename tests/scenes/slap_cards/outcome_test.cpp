@@ -1,6 +1,7 @@
 // The slap-card duel's outcome banner and "Skip": played by the bot to its win, every throw of
 // the player's is answered by "Missed" before the rival's turn begins, the winning one by
-// "Flipped!", and "Skip" is gone from the moment the win sequence starts.
+// "Flipped!", and "Skip" is gone from the frame the rival's card lies turned over. The turn chip
+// says whose throw it is whenever one is under way.
 #include "autoplay/bot.h"
 #include "engine/core/clock.h"
 #include "engine/core/random.h"
@@ -8,6 +9,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/ui/ui.h"
 #include "game/slap_cards/slap_game_manager.h"
+#include "game/slap_cards/slap_letter_trigger.h"
 #include "game/slap_cards/slap_sound_manager.h"
 #include "scenes/scenes.h"
 #include "scenes/slap_cards/outcome.h"
@@ -38,6 +40,10 @@ TEST_F(SlapOutcome, EachThrowIsAnsweredBeforeTheRivalsTurnAndSkipGoesAtTheWin) {
   ASSERT_TRUE(outcome->banner && outcome->label);
   GameObject* banner = outcome->banner.get();
   const Text* text = outcome->label.get();
+  auto* turn = scene().find_object_of_type<scenes::slap::TurnChip>();
+  ASSERT_TRUE(turn && turn->chip && turn->label);
+  const GameObject* chip = turn->chip.get();
+  const Text* chip_text = turn->label.get();
 
   std::vector<std::string> said;
   bool shown = false, answered = true, winning = false, skip_after_win = false;
@@ -62,7 +68,15 @@ TEST_F(SlapOutcome, EachThrowIsAnsweredBeforeTheRivalsTurnAndSkipGoesAtTheWin) {
     }
     last = gm->enumStatus;
     if (game::SlapSoundManager::Instance()->inGameMusic->volume <= 0.05f + 1e-4f) winning = true;
+    const GameObject* detector = gm->rivalTaso ? gm->rivalTaso->child(1) : nullptr;
+    const auto* flip = detector ? detector->get_component<game::SlapLetterTrigger>() : nullptr;
+    if (flip && flip->winBool) winning = true;
     if (winning && gm->skipButton->active_self()) skip_after_win = true;
+    if (!winning && (gm->enumStatus == game::SlapEnums::strengthScene || gm->enumStatus == game::SlapEnums::oppenentsTurn)) {
+      const char* expected = gm->enumStatus == game::SlapEnums::oppenentsTurn ? "Rival's throw" : "Your throw";
+      EXPECT_TRUE(chip->active_in_hierarchy()) << "no turn chip at t=" << now();
+      EXPECT_EQ(chip_text->text, expected) << "t=" << now();
+    }
   }
   ASSERT_FALSE(said.empty());
   EXPECT_EQ(said.back(), "Flipped!");
