@@ -3,6 +3,7 @@
 #include "engine/fx/mesh_renderer.h"
 #include "engine/physics/collider.h"
 #include "scenes/common/props.h"
+#include "scenes/common/school_block.h"
 
 namespace scenes::marbles {
 
@@ -49,6 +50,14 @@ void dress_yard(Scene& s, float w, float mid, float depth) {
     make_scenery(s, "Pebble", Primitive::Sphere, {x, kFloorY + 0.01f, z}, {0.09f, 0.04f, 0.07f},
                  {0.55f, 0.5f, 0.46f, 1});
   }
+  // Beyond the fence a row of trees and the school, so the view past the pit has depth.
+  props::school_block(s, "School", {{0, 0, kPitBack + 13}, 0}, 26);
+  for (int i = 0; i < 6; ++i)
+    props::tree(s, "FenceTree", {{-8.5f + 3.4f * static_cast<float>(i), 0, kPitBack + 5.5f + 0.8f * static_cast<float>(i % 2)},
+                                 30.0f * static_cast<float>(i), 1.1f + 0.15f * static_cast<float>(i % 3)},
+                i % 3);
+  for (const float x : {-7.0f, 2.0f, 9.0f})
+    props::cloud(s, "Cloud", {{x, 9 + 0.3f * x, kPitBack + 20}, 0, 2.5f, false});
   props::tree(s, "Tree", {{-w - 3.5f, 0, kPitBack + 1}, 0, 1.2f}, 0);
   props::tree(s, "Tree", {{w + 4.5f, 0, kPitBack + 4}, 0, 1.4f}, 1);
   props::bush(s, "Bush", {{w + 2.2f, 0, kPitBack + 1.6f}}, 2);

@@ -3,6 +3,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "scenes/common/props.h"
+#include "scenes/common/school_block.h"
 #include "scenes/common/ui_kit.h"
 #include "scenes/slap_cards/tuning.h"
 
@@ -11,27 +12,6 @@ namespace scenes::slap {
 using namespace recess;
 
 namespace {
-
-// A two-storey school block whose long face looks -Z, centred at `at` (its foot on the ground),
-// turned `yaw`: cream walls, a row of windows on each floor, a red roof band and a door.
-void school(Scene& s, const std::string& name, Vec3 at, float yaw, float length) {
-  GameObject& block = s.create(name);
-  block.transform().set_position(at);
-  block.transform().set_euler_angles({0, yaw, 0});
-  make_scenery(s, "SchoolWall", Primitive::Cube, {0, 2.6f, 0}, {length, 5.2f, 3}, {0.97f, 0.9f, 0.76f, 1}, &block);
-  make_scenery(s, "SchoolRoof", Primitive::Cube, {0, 5.35f, 0}, {length + 0.4f, 0.4f, 3.4f}, {0.82f, 0.3f, 0.26f, 1},
-               &block);
-  const int windows = static_cast<int>(length / 2.2f);
-  for (int floor = 0; floor < 2; ++floor)
-    for (int i = 0; i < windows; ++i) {
-      const float x = (static_cast<float>(i) - static_cast<float>(windows - 1) / 2) * 2.2f;
-      if (floor == 0 && i == windows / 2) continue;  // the door's place
-      make_scenery(s, "SchoolWindow", Primitive::Cube, {x, 1.5f + 2.2f * static_cast<float>(floor), -1.52f},
-                   {1.2f, 1.2f, 0.05f}, {0.45f, 0.7f, 0.9f, 1}, &block);
-    }
-  make_scenery(s, "SchoolDoor", Primitive::Cube, {0, 1.1f, -1.52f}, {1.4f, 2.2f, 0.05f}, {0.3f, 0.5f, 0.75f, 1},
-               &block);
-}
 
 // A clipped hedge along +X from its middle `at`, turned `yaw`.
 void hedge(Scene& s, Vec3 at, float yaw, float length) {
@@ -45,11 +25,11 @@ void surroundings(Scene& s) {
   hedge(s, {0, 0, -8.6f}, 0, 17);
   hedge(s, {-8.6f, 0, -2}, 90, 13);
   hedge(s, {8.6f, 0, -2}, 90, 13);
-  school(s, "SchoolSouth", {0, 0, -12.5f}, 180, 22);
-  school(s, "SchoolWest", {-12.5f, 0, -1}, 90, 18);
-  school(s, "SchoolEast", {12.5f, 0, 0}, -90, 18);
+  props::school_block(s, "SchoolSouth", {{0, 0, -12.5f}, 180}, 22);
+  props::school_block(s, "SchoolWest", {{-12.5f, 0, -1}, -90}, 18);
+  props::school_block(s, "SchoolEast", {{12.5f, 0, 0}, 90}, 18);
   // Beyond the wall, the school's other wing, so the wall's top edge has something behind it.
-  school(s, "SchoolNorth", {0, 0, 9.5f}, 0, 22);
+  props::school_block(s, "SchoolNorth", {{0, 0, 9.5f}, 0}, 22);
   const props::Place trees[] = {{{-7.2f, 0, -7.4f}, 0, 0.9f},  {{7.4f, 0, -7.2f}, 40, 1.0f},
                                 {{-7.6f, 0, 1.8f}, 80, 0.8f},  {{7.6f, 0, 2.2f}, 10, 0.85f},
                                 {{-3.5f, 0, -8.0f}, 20, 0.7f}, {{4.2f, 0, -8.1f}, 60, 0.75f}};

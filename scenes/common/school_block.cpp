@@ -1,0 +1,28 @@
+#include "scenes/common/school_block.h"
+
+namespace scenes::props {
+
+using namespace recess;
+
+GameObject& school_block(Scene& s, const std::string& name, const Place& p, float length) {
+  GameObject& block = s.create(name);
+  block.transform().set_position(p.at);
+  block.transform().set_euler_angles({0, p.yaw, 0});
+  block.transform().set_local_scale(Vec3(p.size));
+  make_scenery(s, "SchoolWall", Primitive::Cube, {0, 2.6f, 0}, {length, 5.2f, 3}, {0.97f, 0.9f, 0.76f, 1}, &block);
+  make_scenery(s, "SchoolRoof", Primitive::Cube, {0, 5.35f, 0}, {length + 0.4f, 0.4f, 3.4f}, {0.82f, 0.3f, 0.26f, 1},
+               &block);
+  const int windows = static_cast<int>(length / 2.2f);
+  for (int floor = 0; floor < 2; ++floor)
+    for (int i = 0; i < windows; ++i) {
+      const float x = (static_cast<float>(i) - static_cast<float>(windows - 1) / 2) * 2.2f;
+      if (floor == 0 && i == windows / 2) continue;  // the door's place
+      make_scenery(s, "SchoolWindow", Primitive::Cube, {x, 1.5f + 2.2f * static_cast<float>(floor), -1.52f},
+                   {1.2f, 1.2f, 0.05f}, {0.45f, 0.7f, 0.9f, 1}, &block);
+    }
+  make_scenery(s, "SchoolDoor", Primitive::Cube, {0, 1.1f, -1.52f}, {1.4f, 2.2f, 0.05f}, {0.3f, 0.5f, 0.75f, 1},
+               &block);
+  return block;
+}
+
+}  // namespace scenes::props
