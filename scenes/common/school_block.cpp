@@ -12,15 +12,18 @@ GameObject& school_block(Scene& s, const std::string& name, const Place& p, floa
   make_scenery(s, "SchoolWall", Primitive::Cube, {0, 2.6f, 0}, {length, 5.2f, 3}, {0.97f, 0.9f, 0.76f, 1}, &block);
   make_scenery(s, "SchoolRoof", Primitive::Cube, {0, 5.35f, 0}, {length + 0.4f, 0.4f, 3.4f}, {0.82f, 0.3f, 0.26f, 1},
                &block);
-  const int windows = static_cast<int>(length / 2.2f);
+  // Each floor's windows as one glazed band split by a few white piers: seen across a yard it
+  // reads as a row of windows at a fraction of the meshes.
   for (int floor = 0; floor < 2; ++floor)
-    for (int i = 0; i < windows; ++i) {
-      const float x = (static_cast<float>(i) - static_cast<float>(windows - 1) / 2) * 2.2f;
-      if (floor == 0 && i == windows / 2) continue;  // the door's place
-      make_scenery(s, "SchoolWindow", Primitive::Cube, {x, 1.5f + 2.2f * static_cast<float>(floor), -1.52f},
-                   {1.2f, 1.2f, 0.05f}, {0.45f, 0.7f, 0.9f, 1}, &block);
-    }
-  make_scenery(s, "SchoolDoor", Primitive::Cube, {0, 1.1f, -1.52f}, {1.4f, 2.2f, 0.05f}, {0.3f, 0.5f, 0.75f, 1},
+    make_scenery(s, "SchoolWindows", Primitive::Cube, {0, 1.5f + 2.2f * static_cast<float>(floor), -1.52f},
+                 {length - 1.6f, 1.2f, 0.05f}, {0.45f, 0.7f, 0.9f, 1}, &block);
+  const int piers = static_cast<int>(length / 4.4f);
+  for (int i = 1; i < piers; ++i) {
+    const float x = (static_cast<float>(i) / static_cast<float>(piers) - 0.5f) * (length - 1.6f);
+    make_scenery(s, "SchoolPier", Primitive::Cube, {x, 2.6f, -1.55f}, {0.5f, 3.6f, 0.05f}, {0.97f, 0.9f, 0.76f, 1},
+                 &block);
+  }
+  make_scenery(s, "SchoolDoor", Primitive::Cube, {0, 1.1f, -1.57f}, {1.4f, 2.2f, 0.05f}, {0.3f, 0.5f, 0.75f, 1},
                &block);
   return block;
 }

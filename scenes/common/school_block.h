@@ -7,7 +7,7 @@
 
 namespace scenes::props {
 
-// Cream walls `length` metres long and 5.2 m high, a row of windows on each floor, a red roof
+// Cream walls `length` metres long and 5.2 m high, a band of windows on each floor, a red roof
 // band and a door, the long face looking -Z before the turn; drawn as scenery (no shadows).
 recess::GameObject& school_block(recess::Scene& s, const std::string& name, const Place& p, float length);
 

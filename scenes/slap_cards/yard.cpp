@@ -37,7 +37,7 @@ void surroundings(Scene& s) {
   for (const props::Place& p : trees) props::tree(s, "YardTree", p, hue++ % 3);
   props::bench(s, "Bench", {{-5.5f, 0, -6.9f}, 0}, {0.9f, 0.45f, 0.3f, 1});
   props::lamp(s, "Lamp", {{5.8f, 0, -6.8f}});
-  for (const Vec3& at : {Vec3{-9, 14, 18}, Vec3{6, 15, 20}, Vec3{-18, 13, -4}, Vec3{18, 14, 3}, Vec3{3, 15, -20}})
+  for (const Vec3& at : {Vec3{-9, 14, 18}, Vec3{18, 14, 3}, Vec3{3, 15, -20}})
     props::cloud(s, "Cloud", {at, at.x * 7, 2.2f, false});
 }
 
