@@ -34,7 +34,11 @@ void surroundings(Scene& s) {
                                 {{-7.6f, 0, 1.8f}, 80, 0.8f},  {{7.6f, 0, 2.2f}, 10, 0.85f},
                                 {{-3.5f, 0, -8.0f}, 20, 0.7f}, {{4.2f, 0, -8.1f}, 60, 0.75f}};
   int hue = 0;
-  for (const props::Place& p : trees) props::tree(s, "YardTree", p, hue++ % 3);
+  // At the yard's edge their shadows fall outside every view of the duel: none are cast.
+  for (props::Place p : trees) {
+    p.shadows = false;
+    props::tree(s, "YardTree", p, hue++ % 3);
+  }
   props::bench(s, "Bench", {{-5.5f, 0, -6.9f}, 0}, {0.9f, 0.45f, 0.3f, 1});
   props::lamp(s, "Lamp", {{5.8f, 0, -6.8f}});
   for (const Vec3& at : {Vec3{-9, 14, 18}, Vec3{18, 14, 3}, Vec3{3, 15, -20}})
