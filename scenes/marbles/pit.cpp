@@ -52,9 +52,9 @@ void dress_yard(Scene& s, float w, float mid, float depth) {
   }
   // Beyond the fence a row of trees and the school, so the view past the pit has depth.
   props::school_block(s, "School", {{0, 0, kPitBack + 13}, 0}, 26);
-  for (int i = 0; i < 6; ++i)
-    props::tree(s, "FenceTree", {{-8.5f + 3.4f * static_cast<float>(i), 0, kPitBack + 5.5f + 0.8f * static_cast<float>(i % 2)},
-                                 30.0f * static_cast<float>(i), 1.1f + 0.15f * static_cast<float>(i % 3), false},
+  for (int i = 0; i < 3; ++i)
+    props::tree(s, "FenceTree", {{-7.0f + 6.5f * static_cast<float>(i), 0, kPitBack + 5.5f + 0.8f * static_cast<float>(i % 2)},
+                                 40.0f * static_cast<float>(i), 1.2f + 0.15f * static_cast<float>(i), false},
                 i % 3);
   for (const float x : {-7.0f, 2.0f, 9.0f})
     props::cloud(s, "Cloud", {{x, 9 + 0.3f * x, kPitBack + 20}, 0, 2.5f, false});

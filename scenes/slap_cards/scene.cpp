@@ -102,31 +102,40 @@ GameObject& paper_card(Scene& s, const std::string& name, Color face, Vec3 pos, 
   return card;
 }
 
+// A part of the strength meter: a gauge, not a thing in the yard, so drawn unlit in its own
+// colours (brighter, and cheaper over the quarter of the screen the plate covers).
+GameObject& meter_part(Scene& s, const std::string& name, Primitive mesh, Vec3 at, Vec3 size, Color c,
+                       GameObject& parent) {
+  GameObject& o = make_scenery(s, name, mesh, at, size, c, &parent);
+  o.get_component<MeshRenderer>()->material = make_material(c, "Unlit");
+  return o;
+}
+
 // The strength meter rides in front of the camera, above the hint and clear of "Skip" on any
 // screen: an opaque plate with a pale rim, an arc green at the top, and a thick needle.
 GameObject& strength_meter(Scene& s, GameObject& camera, GameObject*& pivot) {
   GameObject& meter = s.create("StrengthMeter", &camera);
   meter.transform().set_local_position({0, -0.3f, 1.3f});
-  make_prop(s, "MeterRim", Primitive::Cube, {0, 0.14f, 0.025f}, {0.72f, 0.46f, 0.01f},
-            {0.96f, 0.93f, 0.86f, 1}, &meter);
-  make_prop(s, "MeterBack", Primitive::Cube, {0, 0.14f, 0.02f}, {0.68f, 0.42f, 0.01f},
-            {0.1f, 0.1f, 0.14f, 1}, &meter);
+  meter_part(s, "MeterRim", Primitive::Cube, {0, 0.14f, 0.025f}, {0.72f, 0.46f, 0.01f},
+             {0.96f, 0.93f, 0.86f, 1}, meter);
+  meter_part(s, "MeterBack", Primitive::Cube, {0, 0.14f, 0.02f}, {0.68f, 0.42f, 0.01f},
+             {0.1f, 0.1f, 0.14f, 1}, meter);
   for (int a = -60; a <= 60; a += 5) {
     const float rad = glm::radians(static_cast<float>(a));
     const Color c = a > -6 && a < 6   ? Color{0.2f, 0.85f, 0.3f, 1}
                     : a > -30 && a < 30 ? Color{0.98f, 0.78f, 0.2f, 1}
                                         : Color{0.9f, 0.25f, 0.2f, 1};
-    GameObject& seg = make_prop(s, "MeterSegment", Primitive::Cube,
-                                {-0.27f * std::sin(rad), 0.27f * std::cos(rad), 0.01f},
-                                {0.026f, 0.075f, 0.01f}, c, &meter);
+    GameObject& seg = meter_part(s, "MeterSegment", Primitive::Cube,
+                                 {-0.27f * std::sin(rad), 0.27f * std::cos(rad), 0.01f},
+                                 {0.026f, 0.075f, 0.01f}, c, meter);
     seg.transform().set_local_euler_angles({0, 0, static_cast<float>(a)});
   }
   GameObject& p = s.create("NeedlePivot", &meter);
-  make_prop(s, "NeedleEdge", Primitive::Cube, {0, 0.14f, 0.002f}, {0.04f, 0.29f, 0.006f},
-            {0.1f, 0.1f, 0.14f, 1}, &p);
-  make_prop(s, "Needle", Primitive::Cube, {0, 0.14f, 0}, {0.028f, 0.28f, 0.008f}, Palette::kWhite, &p);
+  meter_part(s, "NeedleEdge", Primitive::Cube, {0, 0.14f, 0.002f}, {0.04f, 0.29f, 0.006f},
+             {0.1f, 0.1f, 0.14f, 1}, p);
+  meter_part(s, "Needle", Primitive::Cube, {0, 0.14f, 0}, {0.028f, 0.28f, 0.008f}, Palette::kWhite, p);
   s.create("NeedleTip", &p).transform().set_local_position({0, 0.28f, 0});
-  make_prop(s, "NeedleHub", Primitive::Sphere, {0, 0, 0}, {0.07f, 0.07f, 0.04f}, Palette::kGold, &p);
+  meter_part(s, "NeedleHub", Primitive::Sphere, {0, 0, 0}, {0.07f, 0.07f, 0.04f}, Palette::kGold, p);
   meter.set_active(false);
   pivot = &p;
   return meter;

@@ -1,5 +1,6 @@
 #include "scenes/slap_cards/yard.h"
 
+#include "engine/fx/mesh_renderer.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "scenes/common/props.h"
@@ -13,11 +14,15 @@ using namespace recess;
 
 namespace {
 
-// A clipped hedge along +X from its middle `at`, turned `yaw`.
+// A clipped hedge along +X from its middle `at`, turned `yaw`: unlit, its sunlit top drawn a
+// lighter green, since a long band of lit leaves would cost the frame for little.
 void hedge(Scene& s, Vec3 at, float yaw, float length) {
   GameObject& h = make_scenery(s, "Hedge", Primitive::Cube, at + Vec3{0, 0.5f, 0}, {length, 1.0f, 0.9f},
-                               {0.3f, 0.58f, 0.3f, 1}, nullptr, {0, yaw, 0});
-  make_scenery(s, "HedgeTop", Primitive::Cylinder, {0, 0.5f, 0}, {1, 0.12f, 1.1f}, {0.36f, 0.66f, 0.34f, 1}, &h);
+                               {0.25f, 0.5f, 0.26f, 1}, nullptr, {0, yaw, 0});
+  h.get_component<MeshRenderer>()->material = make_material({0.25f, 0.5f, 0.26f, 1}, "Unlit");
+  GameObject& top = make_scenery(s, "HedgeTop", Primitive::Cylinder, {0, 0.5f, 0}, {1, 0.12f, 1.1f},
+                                 {0.4f, 0.68f, 0.36f, 1}, &h);
+  top.get_component<MeshRenderer>()->material = make_material({0.4f, 0.68f, 0.36f, 1}, "Unlit");
 }
 
 void surroundings(Scene& s) {
@@ -30,17 +35,16 @@ void surroundings(Scene& s) {
   props::school_block(s, "SchoolEast", {{12.5f, 0, 0}, 90}, 18);
   // Beyond the wall, the school's other wing, so the wall's top edge has something behind it.
   props::school_block(s, "SchoolNorth", {{0, 0, 9.5f}, 0}, 22);
-  const props::Place trees[] = {{{-7.2f, 0, -7.4f}, 0, 0.9f},  {{7.4f, 0, -7.2f}, 40, 1.0f},
-                                {{-7.6f, 0, 1.8f}, 80, 0.8f},  {{7.6f, 0, 2.2f}, 10, 0.85f},
-                                {{-3.5f, 0, -8.0f}, 20, 0.7f}, {{4.2f, 0, -8.1f}, 60, 0.75f}};
+  // Four trees, one to each corner: a crown is a large lit area of the picture, and the yard's
+  // frame costs the more the more of them stand in view.
+  const props::Place trees[] = {{{-7.2f, 0, -7.4f}, 0, 0.9f}, {{7.4f, 0, -7.2f}, 40, 1.0f},
+                                {{-7.6f, 0, 1.8f}, 80, 0.8f}, {{7.6f, 0, 2.2f}, 10, 0.85f}};
   int hue = 0;
   // At the yard's edge their shadows fall outside every view of the duel: none are cast.
   for (props::Place p : trees) {
     p.shadows = false;
     props::tree(s, "YardTree", p, hue++ % 3);
   }
-  props::bench(s, "Bench", {{-5.5f, 0, -6.9f}, 0}, {0.9f, 0.45f, 0.3f, 1});
-  props::lamp(s, "Lamp", {{5.8f, 0, -6.8f}});
   for (const Vec3& at : {Vec3{-9, 14, 18}, Vec3{18, 14, 3}, Vec3{3, 15, -20}})
     props::cloud(s, "Cloud", {at, at.x * 7, 2.2f, false});
 }
