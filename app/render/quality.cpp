@@ -22,8 +22,11 @@ RenderPlan render_plan(const QualityPreset& preset) {
   if (preset.shadow_distance > 0) {
     const float d = preset.shadow_distance;
     p.shadow_size = d <= 40 ? 1024 : 2048;
-    // The filter is never a single compare: one shows the map's texels as a staircase.
-    p.shadow_taps = d <= 70 ? 4 : 9;
+    // A small map's texels are a couple of centimetres, so one filtered compare (a ramp over
+    // 2 x 2 texels) shows no staircase at the screen sizes of a small device, at a quarter of
+    // the four compares' cost on every lit pixel; the larger reaches spread a texel wider and
+    // need the tent over 3 x 3 texels (or 9 taps).
+    p.shadow_taps = d <= 20 ? 1 : d <= 70 ? 4 : 9;
     p.shadow_reach = d * 0.5f;
     // At the lower levels shadows follow a moving caster every other frame: the shadow pass is
     // a third of a busy frame's cost on a software rasterizer, and a frame's lag hardly shows.

@@ -74,6 +74,11 @@ void build_render_list(Scene& scene, const Mat4& view_proj, float px_per_m, bool
   out.casters.clear();
   out.caster_lo = Vec3{1e9f};
   out.caster_hi = Vec3{-1e9f};
+  out.outlined_lo = Vec2{1e9f};
+  out.outlined_hi = Vec2{-1e9f};
+  // A sphere of radius r at clip w spans r * scale / w in each screen axis.
+  const Vec2 ndc_scale{glm::length(Vec3{view_proj[0][0], view_proj[1][0], view_proj[2][0]}),
+                       glm::length(Vec3{view_proj[0][1], view_proj[1][1], view_proj[2][1]})};
   const std::array<Vec4, 6> planes = frustum_planes(view_proj);
   const Vec4 depth_row{view_proj[0][3], view_proj[1][3], view_proj[2][3], view_proj[3][3]};
   for (MeshRenderer* mr : scene.find_objects_of_type<MeshRenderer>()) {
@@ -120,6 +125,11 @@ void build_render_list(Scene& scene, const Mat4& view_proj, float px_per_m, bool
     out.lists[kind][slot].push_back(inst);
     if (inst.extra.z > 0) out.patterned[kind] = true;
     if (outlined) {
+      const Vec4 clip = view_proj * Vec4(c, 1);
+      const float w = std::max(clip.w, 1e-3f);
+      const Vec2 half = ndc_scale * ((kBoundRadius[p] * largest + outline_w) / w);
+      out.outlined_lo = glm::min(out.outlined_lo, Vec2(clip) / w - half);
+      out.outlined_hi = glm::max(out.outlined_hi, Vec2(clip) / w + half);
       // The shell uses its body's mesh: a coarser one would cut into the outline between facets.
       inst.color = to_vec(mat->get_color("_OutlineColor", {0, 0, 0, 1}));
       inst.extra.y = outline_w;

@@ -56,6 +56,9 @@ struct RenderList {
   // Whether any instance of a list kind has a surface pattern (then its pass needs the shader
   // that draws them).
   std::array<bool, kListKinds> patterned{};
+  // Where outlined figures may lie on the screen (normalized device coordinates, lo > hi when
+  // none is in view): their silhouettes are the edges worth smoothing.
+  Vec2 outlined_lo{1e9f}, outlined_hi{-1e9f};
   std::vector<Caster> casters;
   Vec3 caster_lo{1e9f}, caster_hi{-1e9f};  // bounds of the casters' boxes
 };

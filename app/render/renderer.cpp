@@ -46,6 +46,7 @@ Renderer::MeshProgram Renderer::make_mesh_program(const char* fragment, const ch
   p.eye = glGetUniformLocation(p.id, "u_eye");
   p.sky = glGetUniformLocation(p.id, "u_sky");
   p.ground = glGetUniformLocation(p.id, "u_ground");
+  p.grain = glGetUniformLocation(p.id, "u_grain");
   return p;
 }
 
@@ -72,6 +73,7 @@ void Renderer::use(const MeshProgram& p, const FrameUniforms& u, bool outline) {
   glUniform3fv(p.ground, 1, glm::value_ptr(u.ground));
   glUniform1f(p.texel, u.texel);
   glUniform1i(p.shadow, 1);
+  glUniform1i(p.grain, 2);
 }
 
 bool Renderer::init() {
@@ -79,7 +81,7 @@ bool Renderer::init() {
   depth_program_ = make_program("depth.vert", "depth.frag", "shadow");
   if (!outline_.id || !depth_program_) return false;
   depth_light_vp_ = glGetUniformLocation(depth_program_, "u_light_vp");
-  sky_program_ = make_program("edge_filter.vert", "sky.frag", "sky");
+  sky_program_ = make_program("sky.vert", "sky.frag", "sky");
   if (!sky_program_) return false;
   sky_bottom_ = glGetUniformLocation(sky_program_, "u_bottom");
   sky_top_ = glGetUniformLocation(sky_program_, "u_top");
@@ -88,6 +90,7 @@ bool Renderer::init() {
   software_ = gl_renderer != nullptr && is_software_rasterizer(gl_renderer);
   if (!batch_pass_.init() || !particle_pass_.init()) return false;
   meshes_.init();
+  grain_.init();
   return target_.init();
 }
 
@@ -121,8 +124,9 @@ void Renderer::draw_shadows(const Camera& cam, Vec3 light_dir, const RenderPlan&
 
 void Renderer::draw_background(const Camera& cam) {
   if (cam.background_top.a <= 0) return;
-  // Bottom to top over the screen; nothing is tested or written in depth.
-  glDisable(GL_DEPTH_TEST);
+  // At the far plane, behind what is already drawn; it writes no depth.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -143,7 +147,6 @@ void Renderer::draw_meshes(const Camera& cam, const FrameUniforms& u, const Rend
   glClearColor(cam.background.r, cam.background.g, cam.background.b, 1);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  draw_background(cam);
   glDepthMask(GL_TRUE);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -152,6 +155,8 @@ void Renderer::draw_meshes(const Camera& cam, const FrameUniforms& u, const Rend
   const int taps = u.shadows ? q.shadow_taps : 0;
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, u.shadows ? shadow_map_.texture() : 0);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, grain_.id());
   glActiveTexture(GL_TEXTURE0);
 
   glEnable(GL_CULL_FACE);
@@ -176,6 +181,11 @@ void Renderer::draw_meshes(const Camera& cam, const FrameUniforms& u, const Rend
   if (software_) glFlush();
   glCullFace(GL_BACK);
   if (!software_) draw_lit(kBackdrop, taps, u);
+  // The sky after every opaque surface: only the pixels they leave uncovered are shaded.
+  draw_background(cam);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
   draw_lit(kTransparent, taps, u);
@@ -246,7 +256,7 @@ void Renderer::draw(Scene* scene, int w, int h, const RenderPlan& q) {
   if (const auto* sim = scene->find_system<ParticleSimulation>())
     sim->draw_list(q.particle_share, particles_);
   particle_pass_.draw(particles_, view_proj, static_cast<float>(vh), proj[1][1]);
-  target_.resolve(w, h);
+  target_.resolve(w, h, list_.outlined_lo, list_.outlined_hi);
   glViewport(0, 0, w, h);
   draw_interface(w, h);
   glDepthMask(GL_TRUE);

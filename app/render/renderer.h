@@ -13,6 +13,7 @@
 #include "app/render/batch_pass.h"
 #include "app/render/font_atlas.h"
 #include "app/render/gl.h"
+#include "app/render/grain_texture.h"
 #include "app/render/mesh_buffers.h"
 #include "app/render/particle_pass.h"
 #include "app/render/quality.h"
@@ -58,7 +59,7 @@ class Renderer {
     GLuint id = 0;
     bool tried = false;
     GLint view_proj = -1, light_vp = -1, outline = -1, light_dir = -1, shadow = -1, texel = -1;
-    GLint eye = -1, sky = -1, ground = -1;
+    GLint eye = -1, sky = -1, ground = -1, grain = -1;
   };
   // What every mesh program of a frame is given.
   struct FrameUniforms {
@@ -96,6 +97,7 @@ class Renderer {
   bool software_ = false;
   MeshBuffers meshes_;
   ShadowMap shadow_map_;
+  GrainTexture grain_;
   ShadowCache shadow_cache_;
   ShadowFit shadow_fit_;
   SceneTarget target_;

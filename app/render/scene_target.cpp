@@ -85,11 +85,27 @@ void SceneTarget::bind(int window_w, int window_h) {
   glViewport(0, 0, width(window_w), height(window_h));
 }
 
-void SceneTarget::resolve(int window_w, int window_h) {
+void SceneTarget::resolve(int window_w, int window_h, Vec2 filter_lo, Vec2 filter_hi) {
   if (!offscreen_) return;
-  if (filter_) {
+  // The part of the window the filter covers, in pixels; outside it a copy does, which costs
+  // the software rasterizer a small part of the filter's reads.
+  const int x0 = std::clamp(static_cast<int>(std::floor((filter_lo.x * 0.5f + 0.5f) * static_cast<float>(window_w))) - 2, 0, window_w);
+  const int y0 = std::clamp(static_cast<int>(std::floor((filter_lo.y * 0.5f + 0.5f) * static_cast<float>(window_h))) - 2, 0, window_h);
+  const int x1 = std::clamp(static_cast<int>(std::ceil((filter_hi.x * 0.5f + 0.5f) * static_cast<float>(window_w))) + 2, 0, window_w);
+  const int y1 = std::clamp(static_cast<int>(std::ceil((filter_hi.y * 0.5f + 0.5f) * static_cast<float>(window_h))) + 2, 0, window_h);
+  const bool whole = (x1 - x0) * static_cast<long>(y1 - y0) > static_cast<long>(window_w) * window_h * 9 / 10;
+  if (filter_ && !whole) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, w_, h_, 0, 0, window_w, window_h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+  if (filter_ && x1 > x0 && y1 > y0) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, window_w, window_h);
+    if (!whole) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(x0, y0, x1 - x0, y1 - y0);
+    }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -102,6 +118,11 @@ void SceneTarget::resolve(int window_w, int window_h) {
     glBindVertexArray(filter_vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
+    return;
+  }
+  if (filter_) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return;
   }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);

@@ -8,6 +8,8 @@
 #include "app/render/gl.h"
 #include "app/render/quality.h"
 
+#include "engine/core/math.h"
+
 namespace recess::render {
 
 class SceneTarget {
@@ -24,8 +26,10 @@ class SceneTarget {
   int width(int window_w) const { return offscreen_ ? w_ : window_w; }
   int height(int window_h) const { return offscreen_ ? h_ : window_h; }
   void bind(int window_w, int window_h);
-  // Copies the offscreen picture into the window's framebuffer (nothing when drawn there).
-  void resolve(int window_w, int window_h);
+  // Copies the offscreen picture into the window's framebuffer (nothing when drawn there). The
+  // edge filter runs only inside `filter_lo`..`filter_hi` (normalized device coordinates), the
+  // rest is copied as it is.
+  void resolve(int window_w, int window_h, Vec2 filter_lo = Vec2{-1}, Vec2 filter_hi = Vec2{1});
 
  private:
   // A multisampled target keeps its colour in a renderbuffer, any other in a texture the edge

@@ -44,7 +44,8 @@ void build_world_batch(Scene& scene, const Camera& cam, FontAtlas& font, Batch& 
     if (surface->preview()) mark(*surface->preview());
   }
   for (WorldText* label : scene.find_objects_of_type<WorldText>()) {
-    if (label->text.empty()) continue;
+    // A faded label would only be rasterized to be discarded, glyph by glyph.
+    if (label->text.empty() || label->color.a <= 0.003f) continue;
     Vec2 size;
     font.layout(label->text, label->size, 0, 1, size);
     const Vec3 centre = label->transform().position();

@@ -1,6 +1,7 @@
 // What each quality level asks of the renderer: the default level smooths its edges with the
-// filter (it has no multisampling), no level filters its shadows with a single compare, and
-// multisampled or scaled levels leave the filter off.
+// filter (it has no multisampling), only the smallest shadow reach (texels of a couple of
+// centimetres) filters its shadows with a single compare, and multisampled or scaled levels
+// leave the filter off.
 #include "app/render/quality.h"
 
 #include "engine/services/rendering_settings.h"
@@ -15,7 +16,7 @@ TEST(RenderPlan, EveryLevelHasSmoothEdgesAndFilteredShadows) {
   for (const QualityPreset& p : presets) {
     const RenderPlan plan = render_plan(p);
     EXPECT_EQ(plan.edge_filter, p.msaa_samples == 0 && p.render_scale >= 1) << p.name;
-    if (plan.shadow_size > 0) { EXPECT_GE(plan.shadow_taps, 4) << p.name; }
+    if (plan.shadow_size > 0) { EXPECT_GE(plan.shadow_taps, plan.shadow_reach > 10 ? 4 : 1) << p.name; }
   }
   const RenderPlan standard = render_plan(presets[rendering::kDefaultQualityLevel]);
   EXPECT_TRUE(standard.edge_filter || standard.msaa_samples > 0);

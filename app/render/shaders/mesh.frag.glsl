@@ -43,24 +43,19 @@ float shadow_at(vec4 lp) {
 }
 
 #if PATTERNS
-float hash(vec2 p) {
-  vec3 q = fract(vec3(p.xyx) * 0.1031);
-  q += dot(q, q.yzx + 33.33);
-  return fract((q.x + q.y) * q.z);
-}
+uniform sampler2D u_grain;
 
 // 0 where the surface shows its colour, 1 where the pattern's colour covers it.
 float pattern(vec3 n, vec3 w) {
   vec3 an = abs(n);
   vec2 uv = an.y >= max(an.x, an.z) ? w.xz : an.z >= an.x ? w.xy : w.zy;
   uv /= max(v_pattern.y, 1e-3);
+  // One mipmapped read of the soft grain serves every pattern: the software rasterizer runs
+  // every branch below for every pixel, so none of them hashes cells of its own.
+  float grain = texture(u_grain, uv * 0.25).r;
   if (v_pattern.x < 1.5) {
-    // Grain: speckles at two sizes, thinning out with distance instead of shimmering.
-    vec2 cell = uv * 20.0;
-    float fade = 1.0 - smoothstep(0.6, 1.6, length(fwidth(cell)));
-    float fine = step(0.7, hash(floor(cell)));
-    float coarse = hash(floor(cell * 0.25) + 17.0);
-    return (0.6 * fine + 0.2 * coarse) * fade + 0.25 * (1.0 - fade);
+    // Grain: soft, low-contrast patches and clumps that even out with distance.
+    return clamp(0.35 + 1.2 * (grain - 0.5), 0.0, 1.0);
   }
   if (v_pattern.x < 2.5) {
     // Tiles: joints 3 % of a slab wide, each slab a shade lighter or darker than the next.
@@ -69,7 +64,8 @@ float pattern(vec3 n, vec3 w) {
     float edge = min(d.x, d.y);
     float aa = max(fwidth(edge), 1e-4);
     float joint = 1.0 - smoothstep(0.015 - aa, 0.015 + aa, edge);
-    return max(joint, 0.22 * hash(floor(uv)));
+    float slab = texelFetch(u_grain, ivec2(mod(floor(uv) * 37.0, 128.0)), 0).r;
+    return max(joint, 0.22 * slab);
   }
   // Stripes: a painted line a fifth of each repeat wide.
   float f = abs(fract(uv.x) - 0.5);
