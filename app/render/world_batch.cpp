@@ -43,19 +43,33 @@ void build_world_batch(Scene& scene, const Camera& cam, FontAtlas& font, Batch& 
     for (const PaintMark& m : surface->marks()) mark(m);
     if (surface->preview()) mark(*surface->preview());
   }
-  for (WorldText* label : scene.find_objects_of_type<WorldText>()) {
-    // A faded label would only be rasterized to be discarded, glyph by glyph.
-    if (label->text.empty() || label->color.a <= 0.003f) continue;
-    Vec2 size;
-    font.layout(label->text, label->size, 0, 1, size);
-    const Vec3 centre = label->transform().position();
-    // Flat text keeps to its object's X (right) and Y (up), so it reads from the object's -Z side.
-    const Quat own = label->transform().rotation();
-    const Vec3 r = label->billboard ? right : own * kRight;
-    const Vec3 u = label->billboard ? up : own * kUp;
-    const Vec3 origin = centre - r * (size.x * 0.5f) + u * (size.y * 0.5f);
-    batch.add_text(font, label->text, origin, r, u, label->size, 0, 1, label->color, false);
-  }
+  // Chips first, then every text over them: runs of one shader each, and no chip covers a text.
+  const std::vector<WorldText*> labels = scene.find_objects_of_type<WorldText>();
+  for (const bool chips : {true, false})
+    for (WorldText* label : labels) {
+      // A faded label would only be rasterized to be discarded, glyph by glyph.
+      if (label->text.empty() || label->color.a <= 0.003f) continue;
+      if (chips && label->chip.a <= 0) continue;
+      Vec2 size;
+      font.layout(label->text, label->size, 0, 1, size);
+      const Vec3 centre = label->transform().position();
+      // Flat text keeps to its object's X (right) and Y (up), so it reads from the object's -Z side.
+      const Quat own = label->transform().rotation();
+      const Vec3 r = label->billboard ? right : own * kRight;
+      const Vec3 u = label->billboard ? up : own * kUp;
+      if (chips) {
+        const Vec2 half = size * 0.5f + Vec2{label->size * 0.22f, label->size * 0.06f};
+        Color c = label->chip;
+        c.a *= label->color.a;
+        const Vec4 rounded{static_cast<float>(BatchKind::Rounded), 0, 1, half.x / std::max(half.y, 1e-4f)};
+        batch.add_quad(centre - r * half.x - u * half.y, centre + r * half.x - u * half.y,
+                       centre + r * half.x + u * half.y, centre - r * half.x + u * half.y, {0, 0}, {1, 1}, c,
+                       rounded);
+        continue;
+      }
+      const Vec3 origin = centre - r * (size.x * 0.5f) + u * (size.y * 0.5f);
+      batch.add_text(font, label->text, origin, r, u, label->size, 0, 1, label->color, false);
+    }
 }
 
 }  // namespace recess::render

@@ -86,6 +86,8 @@ class WorldText : public Component {
   float size = 0.5f;  // height of a line in metres
   Color color{1, 1, 1, 1};
   bool billboard = true;
+  // A rounded backing behind the text in this colour (its alpha times the text's); alpha 0: none.
+  Color chip{0, 0, 0, 0};
 };
 
 class CanvasGroup : public Component {

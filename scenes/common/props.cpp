@@ -166,6 +166,21 @@ GameObject& bunting(Scene& s, const std::string& name, Vec3 from, Vec3 to) {
     const Vec3 at = from + d * k - Vec3{0, sag, 0};
     make_scenery(s, "Flag", Primitive::Cube, at, {0.3f, 0.3f, 0.02f}, flags[i % 4], &b, {0, yaw, 45});
   }
+  // The cord the flags hang from, in short straight pieces along the sag, so that they do not
+  // float.
+  constexpr int kPieces = 12;
+  auto cord_at = [&](int i) {
+    const float k = static_cast<float>(i) / kPieces;
+    return from + d * k - Vec3{0, 0.5f * std::sin(3.14159f * k), 0} + Vec3{0, 0.21f, 0};
+  };
+  for (int i = 0; i < kPieces; ++i) {
+    const Vec3 a = cord_at(i), c = cord_at(i + 1);
+    const Vec3 m = (a + c) * 0.5f, e = c - a;
+    const float len = std::sqrt(e.x * e.x + e.y * e.y + e.z * e.z);
+    const float pitch = std::atan2(-e.y, std::sqrt(e.x * e.x + e.z * e.z)) * 57.29578f;
+    make_scenery(s, "Cord", Primitive::Cube, m, {0.03f, 0.03f, len + 0.02f}, {0.25f, 0.22f, 0.2f, 1}, &b,
+                 {pitch, yaw + 90, 0});
+  }
   return b;
 }
 

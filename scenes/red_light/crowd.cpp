@@ -88,6 +88,8 @@ Body runner_body(Scene& s, const std::string& name, const figure::Style& style, 
   b.number = &tag.add_component<WorldText>();
   b.number->text = label;
   b.number->size = 0.32f;
+  // A dark chip, so that a number reads on the pale sand and on the red light's salmon floor.
+  b.number->chip = {0.06f, 0.06f, 0.1f, 0.8f};
 
   GameObject& shadow = s.create("Shadow", f.root);
   shadow.transform().set_local_position({0, 0.01f, 0});

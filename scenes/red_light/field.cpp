@@ -41,8 +41,11 @@ GameObject& view(Scene& s, const std::string& name, Vec3 pos, Vec3 euler, float 
 }  // namespace
 
 void build_field(Scene& s) {
-  const float length = kDollZ + 30;
-  const float mid_z = length / 2 - 40;
+  // The sand and the walls run from well behind the start to the back wall, so that no view
+  // (the finish view looks back across the line) finds the field's end.
+  const float back = kDollZ + 8.5f;
+  const float length = back + 45 - 10;
+  const float mid_z = (back - 45) / 2;
   paint(solid(s, "Ground", {0, -0.5f, mid_z}, {kHalfWidth * 2 + 8, 1, length + 10}, {0.93f, 0.8f, 0.58f, 1}),
         Pattern::Grain, {0.84f, 0.68f, 0.45f, 1}, 0.6f);
   // The park the field lies in runs on to the horizon all round, so no view finds its edge.

@@ -14,6 +14,8 @@ namespace {
 
 constexpr Color kRed{0.9f, 0.08f, 0.12f, 1};
 constexpr Color kGreen{0.2f, 0.8f, 0.35f, 1};
+// The displays' chips are opaque: a cloud or the doll passing behind would show through.
+constexpr float kChipAlpha = 1;
 
 Joystick& build_joystick(Scene& s, GameObject& canvas) {
   // The whole lower half of the screen answers; the base appears where the finger goes down.
@@ -53,6 +55,19 @@ void build_pause(Scene& s, GameObject& canvas) {
               [p] { if (p) p->Pause(); });
 }
 
+// Shows its objects while the red overlay is up.
+class ShownWhileRed : public Component {
+ public:
+  Ref<Image> light;
+  std::vector<Ref<GameObject>> shown;
+  void update() override {
+    const Image* l = light.get();
+    const bool on = l && l->color.a > 0.5f;
+    for (auto& r : shown)
+      if (GameObject* o = r.get(); o && o->active_self() != on) o->set_active(on);
+  }
+};
+
 // A figure's head and shoulders beside the count, so the number reads as runners left.
 void person_icon(Scene& s, GameObject& parent, Vec2 at) {
   make_image(s, parent, "CountIconHead", at + Vec2{0, 26}, {40, 40}, Palette::kWhite, "circle")
@@ -85,7 +100,7 @@ Hud build_hud(Scene& s, game::GameManager& manager, game::Doll& doll) {
   // Top row, pinned to the top edge: the clock in the middle on its own chip, the timer bar with
   // the head icon sliding from the go mark (a round green dot) to the stop mark (a red square
   // with a bar), so the light reads by shape as well as by colour.
-  GameObject& clock = pin(make_chip(s, race, "TimerChip", {0, 0}, {360, 140}).game_object(),
+  GameObject& clock = pin(make_chip(s, race, "TimerChip", {0, 0}, {360, 140}, kChipAlpha).game_object(),
                           {0.5f, 1}, {0, -110});
   manager.timer = Ref<Text>(&make_text(s, clock, "Timer", "01:30", {0, 0}, {360, 130}, 100));
   GameObject& track = make_rect(s, race, "HeadTrack", {0, 0}, {760, 150});
@@ -109,12 +124,12 @@ Hud build_hud(Scene& s, game::GameManager& manager, game::Doll& doll) {
 
   // Always shown: the count of runners left (top left, with a figure icon) and the level (top
   // right, under the pause control), each on a chip of its own.
-  GameObject& count = pin(make_chip(s, canvas, "CountChip", {0, 0}, {300, 150}).game_object(),
+  GameObject& count = pin(make_chip(s, canvas, "CountChip", {0, 0}, {300, 150}, kChipAlpha).game_object(),
                           {0, 1}, {180, -110});
   person_icon(s, count, {-100, 0});
   Text& players = make_text(s, count, "PlayerCounts", "Players\n0", {45, 0}, {210, 140}, 48);
   manager.PlayerCounts = Ref<Text>(&players);
-  GameObject& level = pin(make_chip(s, canvas, "LevelChip", {0, 0}, {180, 150}).game_object(),
+  GameObject& level = pin(make_chip(s, canvas, "LevelChip", {0, 0}, {180, 150}, kChipAlpha).game_object(),
                           {1, 1}, {-105, -260});
   make_text(s, level, "LevelCaption", "Level", {0, 42}, {170, 60}, 42);
   manager.Levelname = Ref<Text>(&make_text(s, level, "Levelname", "1", {0, -30}, {170, 80}, 62));
@@ -125,6 +140,18 @@ Hud build_hud(Scene& s, game::GameManager& manager, game::Doll& doll) {
   make_text(s, prompt, "OnlyStartHint", "Run on green, freeze on red", {0, -70}, {880, 100}, 56,
             Palette::kGold);
   manager.onlyStart = Ref<GameObject>(&prompt);
+
+  // What the runners' outlines mean, shown while the doll watches: a still runner glows green,
+  // one caught moving red.
+  GameObject& legend = make_rect(s, race, "OutlineLegend", {0, 0}, {760, 86});
+  pin(legend, {0.5f, 1}, {0, -420});
+  // See-through: the doll's head may stand behind it as the runner nears her.
+  make_chip(s, legend, "OutlineLegendChip", {0, 0}, {760, 86}, 0.45f);
+  make_text(s, legend, "OutlineLegendSafe", "Green: still", {-190, 0}, {360, 80}, 44, kGreen);
+  make_text(s, legend, "OutlineLegendCaught", "Red: caught", {190, 0}, {360, 80}, 44, {1, 0.35f, 0.35f, 1});
+  auto& show = legend.add_component<ShownWhileRed>();
+  show.light = Ref<Image>(&red);
+  for (int i = 0; i < 3; ++i) show.shown.emplace_back(legend.child(i));
 
   GameObject& over = make_canvas(s, "CountdownCanvas", 10);
   Image& black = make_image(s, over, "BlackBg", {0, 0}, {1080, 1920}, {0, 0, 0, 0.7f});
@@ -138,6 +165,9 @@ Hud build_hud(Scene& s, game::GameManager& manager, game::Doll& doll) {
   auto& wide = canvas.add_component<OrientationLayout>();
   wide.add(clock, {{0, 1}, {540, -110}});
   wide.add(track, {{0, 1}, {450, -255}});
+  wide.add(legend, {{0, 1}, {450, -390}});
+  // The start prompt stands in the lower part of a wide screen, clear of the doll.
+  wide.add(prompt, {{0.5f, 0}, {0, 250}});
 
   build_pause(s, canvas);
   return hud;

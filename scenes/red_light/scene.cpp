@@ -4,6 +4,7 @@
 #include "game/ads/ad_manager.h"
 #include "game/red_light/camera_controll.h"
 #include "scenes/red_light/parts.h"
+#include "scenes/red_light/view.h"
 #include "scenes/scenes.h"
 #include "scenes/common/ui_kit.h"
 
@@ -27,6 +28,8 @@ void build_race(recess::Scene& s, const RaceLayout& layout) {
   race::build_crowd(s, layout);
   race::build_cameras(s, player.game_object());
   race::Hud hud = race::build_hud(s, manager, doll);
+  race::build_player_marker(s, player.game_object(),
+                            {manager.onlyStart.get(), &manager.blackBg->game_object()});
   player.joystick = recess::Ref<recess::Joystick>(hud.joystick);
   s.end_build();
 }

@@ -3,10 +3,13 @@
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/fx/mesh_renderer.h"
+#include "engine/physics/character_mover.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
+#include "scenes/common/figure.h"
 #include "scenes/common/props.h"
+#include "scenes/common/ui_kit.h"
 #include "scenes/red_light/scene.h"
 
 #include <algorithm>
@@ -37,6 +40,13 @@ FrameMargins race_margins() {
 // The pitch (degrees, down positive) of a view from `eye` that keeps `top` under the top margin
 // while `feet` stay above the bottom one; `pitch` itself when that already holds. Where both
 // cannot hold, the feet win: the runner is the player's.
+// Victims framed in the lower two thirds of the screen: the top third holds the clock, the light
+// and the doll.
+FrameMargins lower_two_thirds() {
+  const bool landscape = screen_aspect() > 1;
+  return {0.08f, 0.08f, 0.08f, landscape ? 0.4f : 0.34f};
+}
+
 float pitch_keeping_in_view(float pitch, Vec3 eye, Vec3 top, Vec3 feet, float fov, const FrameMargins& m) {
   const float half = std::tan(glm::radians(fov) * 0.5f);
   const float clear_above = std::atan(half * (1 - 2 * m.top));
@@ -101,51 +111,83 @@ void RaceCamera::update() {
   Vec3 want_pos = target ? at + offset : home_;
   Quat want_rot = target ? look_rotation(at + lookOffset - want_pos, kUp) : home_rotation_;
   float k = sharpness;
+  // Red light lasts, for the view, until the doll faces away again: then the view cuts back.
+  const bool watching = !watcher || watcher->forward().z < 0.9f;
+  if (!watching) {
+    punched_ = false;
+    punching_ = -1;
+  }
 
-  std::vector<Vec3> points;
   const RaceShots::Runner* own = nullptr;
+  std::vector<const RaceShots::Runner*> caught;
   if (shots) {
     for (const auto& r : shots->runners()) {
       if (r.own) own = &r;
+      // Once green, only a runner whose shot is still to come stays framed.
       if (r.own || !r.root || r.caught_for < 0 || r.caught_for > holdCaught) continue;
-      const Vec3 p = r.root->transform().position();
-      points.push_back(p);
-      points.push_back(p + Vec3{0, kHead, 0});
+      if (!watching && r.caught_for > kShotAt + 0.3f) continue;
+      caught.push_back(&r);
+      if (r.shot_now && !punched_ && target) {
+        punched_ = true;
+        punching_ = 0;
+        punched_on_ = r.root;
+      }
     }
   }
+
+  std::vector<Vec3> points;
+  auto frame_body = [&](Vec3 p) {
+    points.push_back(p);
+    points.push_back(p + Vec3{0, kHead, 0});
+  };
+  for (const auto* r : caught) frame_body(r->root->transform().position());
+
   const float aspect = screen_aspect();
   const float fov = get_component<Camera>() ? get_component<Camera>()->vertical_fov(aspect) : 60;
+  const FrameMargins lower = lower_two_thirds();
   if (!target) {
     if (!points.empty()) {
-      want_pos = framing_position(home_rotation_, fov, aspect, points, race_margins(), 7);
+      want_pos = framing_position(home_rotation_, fov, aspect, points, lower, 7);
       k = cutSharpness;
     }
+    want_pos = glm::clamp(want_pos, boundsLo, boundsHi);
   } else if (own && own->caught_for >= 0) {
-    // The user's own fall, seen from above and a little behind, so that no runner stands between;
-    // runners caught with it stay in the picture until just after their shots, then the view
-    // closes in on the user's runner alone.
-    const Quat down = euler({58, 0, 0});
+    // The user's own catch, seen low from behind and to one side, close; runners caught with it
+    // stay in the picture until just after their shots. Whoever stands between is hidden
+    // (RunnerFader).
+    punching_ = -1;
+    const Quat three_quarter = euler({22, -32, 0});
     points.clear();
     if (shots)
       for (const auto& r : shots->runners())
-        if (!r.own && r.root && r.caught_for >= 0 && r.caught_for < kShotAt + 0.4f) {
-          const Vec3 p = r.root->transform().position();
-          points.push_back(p);
-          points.push_back(p + Vec3{0, kHead, 0});
-        }
+        if (!r.own && r.root && r.caught_for >= 0 && r.caught_for < kShotAt + 0.4f)
+          frame_body(r.root->transform().position());
     for (Vec3 o : {Vec3{0, 0, 0}, Vec3{0, kHead, 0}, Vec3{0.9f, 0, 0.9f}, Vec3{-0.9f, 0, -0.9f}})
       points.push_back(at + o);
-    want_pos = framing_position(down, fov, aspect, points, race_margins(), 5.5f);
-    want_rot = down;
+    want_pos = framing_position(three_quarter, fov, aspect, points, lower, 3.5f);
+    want_pos.y = std::max(want_pos.y, 1.2f);
+    want_rot = three_quarter;
     k = cutSharpness;
+  } else if (punching_ >= 0 && punched_on_) {
+    // The punch-in: the first runner hit, alone and close, as its shot lands.
+    const Vec3 p = punched_on_->transform().position();
+    points.clear();
+    for (Vec3 o : {Vec3{0, 0, 0}, Vec3{0, kHead, 0}, Vec3{0.7f, 0, 0}, Vec3{-0.7f, 0, 0}})
+      points.push_back(p + o);
+    const Quat close = euler({18, 0, 0});
+    want_pos = framing_position(close, fov, aspect, points, lower, 3);
+    want_rot = close;
+    k = punchSharpness;
+    punching_ += dt;
+    if (punching_ > punchFor) punching_ = -1;
   } else if (!points.empty()) {
-    points.push_back(at);
-    points.push_back(at + Vec3{0, kHead, 0});
-    // Looking 26 degrees down on the caught and the user's runner; nearer the doll, the view
-    // looks up as far as the framed feet allow, so that the shooter's head stays in view too
-    // (each new pitch frames the runners again from a new spot: a few rounds settle it).
+    frame_body(at);
+    // Looking 26 degrees down on the caught and the user's runner, the caught in the lower two
+    // thirds of the screen; nearer the doll, the view looks up as far as the framed feet allow,
+    // so that the shooter's head stays in view too (each new pitch frames the runners again
+    // from a new spot: a few rounds settle it).
     float pitch = 26;
-    want_pos = framing_position(euler({pitch, 0, 0}), fov, aspect, points, race_margins(), 7);
+    want_pos = framing_position(euler({pitch, 0, 0}), fov, aspect, points, lower, 5);
     if (landmark) {
       Vec3 nearest = points.front();
       for (const Vec3& p : points)
@@ -154,7 +196,7 @@ void RaceCamera::update() {
       const Vec3 head = landmark->position() + Vec3{0, landmarkTop, 0};
       for (int round = 0; round < 3; ++round) {
         pitch = pitch_keeping_in_view(26, want_pos, head, nearest, fov, race_margins());
-        want_pos = framing_position(euler({pitch, 0, 0}), fov, aspect, points, race_margins(), 7);
+        want_pos = framing_position(euler({pitch, 0, 0}), fov, aspect, points, lower, 5);
       }
     }
     want_rot = euler({pitch, 0, 0});
@@ -166,8 +208,11 @@ void RaceCamera::update() {
     want_rot = euler({pitch_keeping_in_view(pitch, want_pos, head, at, fov, race_margins()), 0, 0});
   }
   // A runner caught outside the picture is cut to at once rather than eased towards: its shot
-  // comes half a second later and must be seen.
-  bool cut = false;
+  // comes half a second later and must be seen. Leaving the caught for the follow view (green
+  // again) is a cut too.
+  const bool framing = !points.empty();
+  bool cut = framing_ && !framing && target;
+  framing_ = framing;
   if (const Camera* cam = get_component<Camera>(); cam && !points.empty()) {
     const Vec2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
     const Mat4 view = cam->view_matrix();
@@ -198,12 +243,19 @@ void RaceShotFx::update() {
   if (!shots) return;
   const float dt = Time::delta_time();
   left_.resize(tracers.size(), 0);
+  hit_on_.resize(tracers.size());
   for (std::size_t i = 0; i < tracers.size(); ++i) {
     if (left_[i] <= 0) continue;
     left_[i] -= dt;
     if (left_[i] <= 0) {
       if (tracers[i]) tracers[i]->set_active(false);
       if (i < flashes.size() && flashes[i]) flashes[i]->set_active(false);
+      if (i < hits.size() && hits[i]) hits[i]->set_active(false);
+    } else if (i < hits.size() && hits[i] && hit_on_[i]) {
+      // The burst swells at once and shrinks away on the runner as it falls.
+      const float f = left_[i] / showFor;
+      hits[i]->transform().set_position(hit_on_[i]->transform().position() + Vec3{0, kChest, 0});
+      hits[i]->transform().set_local_scale(Vec3{1.3f * f});
     }
   }
   if (guns.empty()) return;
@@ -227,8 +279,121 @@ void RaceShotFx::update() {
       flashes[i]->transform().set_position(from);
       flashes[i]->set_active(true);
     }
+    if (i < hits.size() && hits[i]) {
+      hits[i]->transform().set_position(to);
+      hits[i]->transform().set_local_scale(Vec3{1.3f});
+      hits[i]->set_active(true);
+      hit_on_[i] = r.root;
+    }
     left_[i] = showFor;
   }
+}
+
+void CaughtSpace::update() {
+  if (!shots) return;
+  bodies_.clear();
+  for (const auto& r : shots->runners()) {
+    if (!r.root || r.caught_for < 0) continue;
+    // The body falls from where the runner stood: its middle lies between the feet and the hips.
+    const Transform& t = r.root->transform();
+    Vec3 middle = t.position();
+    if (const GameObject* hips = r.root->find_child("Hips")) middle = (middle + hips->transform().position()) * 0.5f;
+    middle.y = 0;
+    bodies_.push_back(middle);
+  }
+  if (bodies_.empty()) return;
+  for (const auto& r : shots->runners()) {
+    if (!r.root || r.caught_for >= 0) continue;
+    CharacterMover* mover = r.root->get_component<CharacterMover>();
+    if (!mover) continue;
+    const Vec3 p = r.root->transform().position();
+    Vec3 push{0};
+    for (const Vec3& b : bodies_) {
+      Vec3 d{p.x - b.x, 0, p.z - b.z};
+      const float len = glm::length(d);
+      if (len >= radius) continue;
+      // Straight out from the middle; one standing on it exactly steps back towards the start.
+      d = len > 1e-4f ? d / len : Vec3{0, 0, -1};
+      push += d * (radius - len);
+    }
+    if (glm::length(push) > 1e-5f) mover->move(push);
+  }
+}
+
+void RunnerFader::update() {
+  if (!shots) return;
+  Camera* cam = Camera::active(scene());
+  if (!cam) return;
+  const Vec3 eye = cam->transform().position();
+  const RaceShots::Runner* own = nullptr;
+  for (const auto& r : shots->runners())
+    if (r.own) own = &r;
+  const bool own_caught = own && own->root && own->caught_for >= 0;
+  const Vec3 own_at = own && own->root ? own->root->transform().position() + Vec3{0, 1, 0} : eye;
+  for (const auto& r : shots->runners()) {
+    if (!r.root || r.own) continue;
+    GameObject* body = r.root->find_child("Hips");
+    if (!body) continue;
+    const Vec3 p = r.root->transform().position() + Vec3{0, 1, 0};
+    // Nearest point of the runner's upright body (feet to head) to the camera.
+    const Vec3 feet = r.root->transform().position();
+    const Vec3 nearest{feet.x, std::clamp(eye.y, feet.y, feet.y + kHead), feet.z};
+    bool hide = glm::length(nearest - eye) < nearReach;
+    if (!hide && own_caught) {
+      const Vec3 line = own_at - eye;
+      const float len2 = glm::dot(line, line);
+      const float u = len2 > 1e-6f ? glm::dot(p - eye, line) / len2 : 0;
+      if (u > 0 && u < 0.92f) hide = glm::length(p - (eye + line * u)) < lineClear;
+    }
+    if (body->active_self() == hide) body->set_active(!hide);
+  }
+}
+
+void PlayerMarker::update() {
+  GameObject* ring_o = ring.get();
+  GameObject* tag_o = tag.get();
+  if (!ring_o || !tag_o) return;
+  Camera* cam = Camera::active(scene());
+  bool shown = false;
+  if (cam && target) {
+    const Vec2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    const Mat4 view = cam->view_matrix();
+    const Vec3 feet = target->position() + Vec3{0, 0.02f, 0};
+    const Quat rot = cam->transform().rotation();
+    Vec3 across = rot * kRight;
+    across.y = 0;
+    across = glm::length(across) > 1e-4f ? glm::normalize(across) : kRight;
+    const Vec3 along{-across.z, 0, across.x};
+    const auto c = cam->world_to_screen(feet, screen, view);
+    const auto l = cam->world_to_screen(feet - across * ringRadius, screen, view);
+    const auto r = cam->world_to_screen(feet + across * ringRadius, screen, view);
+    const auto n = cam->world_to_screen(feet - along * ringRadius, screen, view);
+    const auto f = cam->world_to_screen(feet + along * ringRadius, screen, view);
+    // Over the head standing, just over the body once fallen: the hips tell which.
+    float over = tagHeight;
+    if (const GameObject* hips = target->game_object().find_child("Hips"))
+      over = std::clamp((hips->transform().position().y - feet.y) * tagHeight / figure::kHipHeight, 0.9f, tagHeight);
+    const auto top = cam->world_to_screen(target->position() + Vec3{0, over, 0}, screen, view);
+    if (c && l && r && n && f && top) {
+      const float k = Canvas::scale_factor();
+      shown = c->x > -50 && c->x < screen.x + 50 && top->y < screen.y + 50 && c->y > -50;
+      UIRect* rr = ring_o->get_component<UIRect>();
+      rr->size = {std::max(20.0f, glm::length(*r - *l) / k), std::max(10.0f, std::abs(f->y - n->y) / k + 8)};
+      ring_o->transform().set_local_position({c->x / k, c->y / k, 0});
+      tag_o->transform().set_local_position({top->x / k, top->y / k, 0});
+    }
+  }
+  bool quiet = false;
+  for (const auto& q : quietWhile)
+    if (q && q->active_in_hierarchy()) quiet = true;
+  // While the doll watches, the chip steps back (see-through), so that a runner shot behind it
+  // still reads.
+  if (CanvasGroup* g = tag_o->get_component<CanvasGroup>()) {
+    const bool watched = watcher && watcher->forward().z < 0.9f;
+    g->alpha = watched ? 0.4f : 1.0f;
+  }
+  if (ring_o->active_self() != shown) ring_o->set_active(shown);
+  if (tag_o->active_self() != (shown && !quiet)) tag_o->set_active(shown && !quiet);
 }
 
 void RunnerLabels::update() {
@@ -251,17 +416,21 @@ void RunnerLabels::update() {
     const bool alive = r.caught_for < 0 && !r.finished;
     const Vec3 p = root->transform().position();
     const float d = glm::length(Vec2{p.x - own.x, p.z - own.z});
-    if (alive && !label.text.empty() && (r.own || d <= nearRadius)) {
-      const Vec3 at = label.transform().position();
-      wanted_.push_back({&label, at, cam ? glm::length(at - cam_at) : d, r.own});
-    } else {
-      label.color.a = std::max(0.0f, label.color.a - fadeSpeed * dt);
-    }
+    // A runner hidden from the view (RunnerFader) takes its label with it.
+    const GameObject* body = root->child(0);
+    const bool wanted = alive && !label.text.empty() && (r.own || d <= nearRadius) &&
+                        (!body || body->active_self());
+    // A label still fading out keeps its place on the screen until it is gone.
+    if (!wanted && label.color.a <= 0.003f) continue;
+    const Vec3 at = label.transform().position();
+    wanted_.push_back({&label, at, cam ? glm::length(at - cam_at) : d, r.own, wanted});
   }
-  // Nearest first, the user's own before all: a label whose box would cover one already kept,
+  // The user's own first; then those fading out, which hold their place; then the ones shown
+  // already before new ones, nearest first. A label whose box would cover one already placed,
   // or cross the screen's edge, fades instead.
-  std::sort(wanted_.begin(), wanted_.end(), [](const Shown& a, const Shown& b) {
-    return a.own != b.own ? a.own : a.distance < b.distance;
+  auto rank = [](const Shown& s) { return s.own ? 0 : !s.wanted ? 1 : s.label->color.a >= 0.5f ? 2 : 3; };
+  std::sort(wanted_.begin(), wanted_.end(), [&](const Shown& a, const Shown& b) {
+    return rank(a) != rank(b) ? rank(a) < rank(b) : a.distance < b.distance;
   });
   kept_.clear();
   const float fov = cam ? cam->vertical_fov(screen.x / screen.y) : 60;
@@ -274,18 +443,25 @@ void RunnerLabels::update() {
       if (const auto c = cam->world_to_screen(s.at, screen, view)) {
         const float z = std::max(0.1f, glm::dot(s.at - cam_at, cam_forward));
         const float h = s.label->size * f / z;
-        const Vec2 half{h * 0.3f * static_cast<float>(s.label->text.size()) + 4, h * 0.5f + 2};
+        // The number with its chip round it.
+        const Vec2 half{h * 0.3f * static_cast<float>(s.label->text.size()) + h * 0.22f + 4, h * 0.56f + 2};
         // A number the screen's edge would cut reads as another number: it fades instead.
         clear = c->x - half.x >= 0 && c->x + half.x <= screen.x && c->y - half.y >= 0 &&
                 c->y + half.y <= screen.y;
         for (const auto& [kc, kh] : kept_)
           if (std::abs(kc.x - c->x) < kh.x + half.x && std::abs(kc.y - c->y) < kh.y + half.y)
             clear = false;
-        if (clear) kept_.push_back({*c, half});
+        if (!s.wanted) {
+          // Fading out: it holds its place, unless the user's own label needs it, then it goes.
+          if (clear) kept_.push_back({*c, half});
+          else s.label->color.a = 0;
+        } else if (clear) {
+          kept_.push_back({*c, half});
+        }
       }
     }
     float& a = s.label->color.a;
-    a = clear ? std::min(1.0f, a + fadeSpeed * dt) : std::max(0.0f, a - fadeSpeed * dt);
+    a = s.wanted && clear ? std::min(1.0f, a + fadeSpeed * dt) : std::max(0.0f, a - fadeSpeed * dt);
   }
 }
 
@@ -313,17 +489,56 @@ RaceShots& build_race_view(Scene& s, GameObject& player_camera, GameObject& fini
     flash.get_component<MeshRenderer>()->cast_shadows = false;
     flash.set_active(false);
     fx.flashes.emplace_back(&flash);
+    GameObject& hit = make_prop(s, "HitFlash", Primitive::Sphere, {0, 0, 0}, {1.3f, 1.3f, 1.3f},
+                                {1, 0.97f, 0.8f, 1}, &root);
+    hit.get_component<MeshRenderer>()->material = make_material({1, 0.97f, 0.8f, 1}, "Unlit");
+    hit.get_component<MeshRenderer>()->cast_shadows = false;
+    hit.set_active(false);
+    fx.hits.emplace_back(&hit);
   }
+  root.add_component<CaughtSpace>().shots = Ref<RaceShots>(&shots);
+  root.add_component<RunnerFader>().shots = Ref<RaceShots>(&shots);
+  Transform* doll = s.find("Doll") ? &s.find("Doll")->transform() : nullptr;
   auto& finish = finish_camera.add_component<RaceCamera>();
   finish.shots = Ref<RaceShots>(&shots);
+  finish.watcher = Ref<Transform>(doll);
+  // Inside the walls, over the heads, short of the back wall.
+  finish.boundsLo = {-kHalfWidth + 1.5f, 3, kStartLine - 20};
+  finish.boundsHi = {kHalfWidth - 1.5f, 16, kDollZ + 6};
   auto& view = player_camera.add_component<RaceCamera>();
   view.shots = Ref<RaceShots>(&shots);
   view.target = Ref<Transform>(&player.transform());
+  view.watcher = Ref<Transform>(doll);
   if (GameObject* head = s.find("DollHead")) {
     view.landmark = Ref<Transform>(&head->transform());
     view.landmarkTop = 0.12f * kDollHeight;  // from the middle of her head to her hair's top
   }
   return shots;
+}
+
+void build_player_marker(Scene& s, GameObject& player, std::vector<GameObject*> quiet) {
+  // Over the 3D view, the red overlay and the joystick (whose ring the thumb may put over the
+  // runner), under the race's displays and the countdown.
+  GameObject& canvas = make_canvas(s, "PlayerMarkCanvas", 0);
+  GameObject& area = stretch(make_rect(s, canvas, "PlayerMarkArea", {0, 0}, {1080, 1920}));
+  constexpr Color kOwn{0.98f, 0.22f, 0.55f, 1};
+  GameObject& ring = make_rect(s, area, "PlayerRing", {0, 0}, {120, 40}, {0, 0});
+  Image& band = make_image(s, ring, "PlayerRingBand", {0, 0}, {120, 40}, kOwn, "ring");
+  stretch(band.game_object());
+  band.raycast_target = false;
+  GameObject& tag = make_rect(s, area, "PlayerTag", {0, 0}, {150, 96}, {0, 0});
+  Image& chip = make_image(s, tag, "PlayerTagChip", {0, 14}, {150, 68}, kOwn, "rounded");
+  chip.raycast_target = false;
+  Image& point = make_image(s, tag, "PlayerTagPoint", {0, -30}, {26, 26}, kOwn, "dot");
+  point.raycast_target = false;
+  make_text(s, tag, "PlayerTagText", "You", {0, 14}, {150, 68}, 48);
+  auto& mark = canvas.add_component<PlayerMarker>();
+  mark.target = Ref<Transform>(&player.transform());
+  mark.ring = Ref<GameObject>(&ring);
+  mark.tag = Ref<GameObject>(&tag);
+  tag.add_component<CanvasGroup>();
+  if (GameObject* doll = s.find("Doll")) mark.watcher = Ref<Transform>(&doll->transform());
+  for (GameObject* q : quiet) mark.quietWhile.emplace_back(q);
 }
 
 }  // namespace scenes::race

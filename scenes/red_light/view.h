@@ -53,6 +53,14 @@ class RaceCamera : public recess::Component {
  public:
   recess::Ref<RaceShots> shots;
   recess::Ref<recess::Transform> target;
+  // The doll's turning object: once she faces away again (green), the view cuts back to
+  // following the user's runner on that frame.
+  recess::Ref<recess::Transform> watcher;
+  // The first runner shot in a red light is punched in on: framed alone, close, for this long.
+  float punchFor = 0.7f;
+  float punchSharpness = 14;  // per second, towards the close view
+  // Where the camera may stand (the set's inside), for views that frame from a fixed turn.
+  recess::Vec3 boundsLo{-1e9f}, boundsHi{1e9f};
   // The doll's head: while following, the view tilts up as the runner nears her so that her head
   // (up to `landmarkTop` metres above this point) stays below the interface, as long as the
   // runner's feet stay on the screen.
@@ -68,32 +76,81 @@ class RaceCamera : public recess::Component {
 
   void start() override;
   void update() override;
+  // The close view of the first runner hit in this red light is on.
+  bool punching() const { return punching_ >= 0; }
 
  private:
   float shaking_ = -1;
+  float punching_ = -1;  // seconds into the punch-in, -1 when none runs
+  bool punched_ = false; // this red light has had its punch-in
+  recess::Ref<recess::GameObject> punched_on_;
+  bool framing_ = false;  // framed the caught in the last frame
   recess::Vec3 home_{0};
   recess::Quat home_rotation_{1, 0, 0, 0};
   recess::Vec3 position_{0};
   recess::Quat rotation_{1, 0, 0, 0};
 };
 
-// A flash at the doll's hand and a tracer from there to the runner, for a few frames at each shot.
+// A flash at the doll's hand, a tracer from there to the runner and a burst of light on the
+// runner hit, for a few frames at each shot.
 class RaceShotFx : public recess::Component {
  public:
   recess::Ref<RaceShots> shots;
   std::vector<recess::Vec3> guns;  // muzzle points by the doll; the one nearer the runner fires
   std::vector<recess::Ref<recess::GameObject>> tracers;
   std::vector<recess::Ref<recess::GameObject>> flashes;
+  std::vector<recess::Ref<recess::GameObject>> hits;
   float showFor = 0.3f;
 
   void update() override;
 
  private:
   std::vector<float> left_;
+  std::vector<recess::Ref<recess::GameObject>> hit_on_;
 };
 
-// Number labels: shown only for runners near the user's runner (and the user's own), faded out
-// once a runner is caught or has finished, and never two overlapping on the screen.
+// Keeps the runners still on their feet out of a radius round every caught one, so that nobody
+// stands inside a fallen body: each is moved out through its character mover (walls still
+// hold) by what it came in.
+class CaughtSpace : public recess::Component {
+ public:
+  recess::Ref<RaceShots> shots;
+  float radius = 1.0f;  // metres round the middle of the fallen body
+  void update() override;
+
+ private:
+  std::vector<recess::Vec3> bodies_;
+};
+
+// Hides the runners that would stand across the view: inside the near reach of the camera, or
+// (while the user's runner is caught) between the camera and it. The user's own runner is never
+// hidden.
+class RunnerFader : public recess::Component {
+ public:
+  recess::Ref<RaceShots> shots;
+  float nearReach = 1.6f;   // metres from the camera to a runner's body
+  float lineClear = 0.55f;  // metres a runner must keep from the line to a caught user's runner
+  void update() override;
+};
+
+// The user's runner's mark, drawn over everything: a ring at its feet and a "You" chip over its
+// head in its own colour, placed each frame where the active camera sees them.
+class PlayerMarker : public recess::Component {
+ public:
+  recess::Ref<recess::Transform> target;
+  recess::Ref<recess::GameObject> ring;  // interface rectangles under a full-screen one
+  recess::Ref<recess::GameObject> tag;
+  recess::Ref<recess::Transform> watcher;  // the doll's turning object
+  // While any of these shows (the start prompt, the countdown), the chip stays away.
+  std::vector<recess::Ref<recess::GameObject>> quietWhile;
+  float ringRadius = 0.6f;  // metres
+  float tagHeight = 2.75f;  // metres over the feet
+  void update() override;
+};
+
+// Number labels, each on a dark chip: shown only for runners near the user's runner (and the
+// user's own), faded out once a runner is caught or has finished, and never two overlapping on
+// the screen, fading ones included.
 class RunnerLabels : public recess::Component {
  public:
   recess::Ref<RaceShots> shots;
@@ -107,6 +164,7 @@ class RunnerLabels : public recess::Component {
     recess::Vec3 at;  // the label's world position
     float distance;
     bool own;
+    bool wanted;  // to be shown; else fading out
   };
   // Kept between frames so that a crowded race allocates nothing here.
   std::vector<Shown> wanted_;
@@ -116,5 +174,9 @@ class RunnerLabels : public recess::Component {
 // Builds the watchers and the effects; the views go on the player and finish cameras.
 RaceShots& build_race_view(recess::Scene& s, recess::GameObject& player_camera,
                            recess::GameObject& finish_camera, recess::GameObject& player);
+// The user's runner's mark on a canvas of its own, under the race's displays; its chip keeps
+// away while `quiet` (the start prompt, the countdown's backdrop) shows.
+void build_player_marker(recess::Scene& s, recess::GameObject& player,
+                         std::vector<recess::GameObject*> quiet);
 
 }  // namespace scenes::race

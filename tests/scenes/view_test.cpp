@@ -135,7 +135,8 @@ class ShowTest : public test_support::SceneFixture, public ::testing::WithParamI
     std::vector<std::pair<std::string, ScreenRect>> out;
     for (Image* im : scene().find_objects_of_type<Image>()) {
       const float a = im->color.a * ui::effective_alpha(im->game_object());
-      if (a < 0.5f || !im->game_object().active_in_hierarchy()) continue;
+      // A ring's middle is open: what lies inside shows through.
+      if (a < 0.5f || !im->game_object().active_in_hierarchy() || im->sprite.find("ring") != std::string::npos) continue;
       if (const auto r = ui::screen_rect(im->game_object())) out.emplace_back(im->game_object().name(), *r);
     }
     return out;
@@ -271,8 +272,15 @@ TEST_P(ShowTest, RaceShotsAreSeen) {
         pressed = true;
       }
       frame(in);
+      // The view punches in on the first runner hit in a red light from the frame after its shot
+      // (seen, like every shot, at that shot); others shot while it is close on that runner are
+      // left out of the picture.
+      const scenes::race::RaceCamera* view = nullptr;
+      if (GameObject* c = scene().find("PlayerCamera")) view = c->get_component<scenes::race::RaceCamera>();
+      const bool punching = view && view->punching();
       auto check = [&](const GameObject& runner, const ParticleSystem* blood, bool own) {
         if (!watch.fired(blood)) return;
+        if (punching && !own) return;
         ++shots;
         own_shot |= own;
         const Vec3 at = runner.transform().position();
