@@ -74,12 +74,26 @@ void build_field(Scene& s) {
                   i + side);
     }
   }
-  solid(s, "BackWall", {0, 5, kDollZ + 8}, {kHalfWidth * 2 + 2, 10, 1}, {0.55f, 0.78f, 0.92f, 1});
-  props::mural(s, "Mural", {{0, 0, kDollZ + 7.48f}, 0, 1, false}, kHalfWidth * 2, 10);
-  for (int i = 0; i < 3; ++i)
-    props::tree(s, "ParkTree", {{-12 + 12 * static_cast<float>(i), 0, kDollZ + 14 + 3 * static_cast<float>(i % 2)},
-                                0, 1.8f, false},
-                i);
+  // The far end is a low garden wall with the park going on behind it: rows of trees further
+  // and further off, and green hills on the horizon, so that the doll stands in front of real
+  // depth rather than a painted board.
+  solid(s, "BackWall", {0, 1, kDollZ + 8}, {kHalfWidth * 2 + 2, 2, 1}, {0.95f, 0.6f, 0.66f, 1});
+  make_scenery(s, "BackWallCap", Primitive::Cube, {0, 2.08f, kDollZ + 8}, {kHalfWidth * 2 + 2.4f, 0.16f, 1.3f},
+               {0.99f, 0.86f, 0.8f, 1});
+  for (int row = 0; row < 3; ++row) {
+    const float z = kDollZ + 14 + 12 * static_cast<float>(row);
+    const int count = 4 + 2 * row;
+    for (int i = 0; i < count; ++i) {
+      const float x = (static_cast<float>(i) - (static_cast<float>(count) - 1) / 2) * (13 + 3 * static_cast<float>(row)) +
+                      (row % 2 ? 4.0f : 0.0f);
+      props::tree(s, "ParkTree", {{x, 0, z + 2 * static_cast<float>((i + row) % 3)}, 0, 1.8f + 0.3f * static_cast<float>(row), false},
+                  i + row);
+    }
+  }
+  const Color hills[] = {{0.45f, 0.72f, 0.4f, 1}, {0.38f, 0.64f, 0.38f, 1}, {0.52f, 0.76f, 0.42f, 1}};
+  for (int i = 0; i < 5; ++i)
+    make_scenery(s, "Hill", Primitive::Sphere, {-100 + 50 * static_cast<float>(i), -6, kDollZ + 150 + 20 * static_cast<float>(i % 2)},
+                 {90, 30 + 8 * static_cast<float>(i % 3), 50}, hills[i % 3]);
   // Clouds in the sky above the far end.
   for (int i = 0; i < 4; ++i)
     props::cloud(s, "Cloud", {{-30 + 20 * static_cast<float>(i), 24 + 4 * static_cast<float>(i % 2), kDollZ + 60},

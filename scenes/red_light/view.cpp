@@ -354,7 +354,7 @@ void PlayerMarker::update() {
   GameObject* tag_o = tag.get();
   if (!ring_o || !tag_o) return;
   Camera* cam = Camera::active(scene());
-  bool shown = false;
+  bool shown = false, tag_clear = false;
   if (cam && target) {
     const Vec2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
     const Mat4 view = cam->view_matrix();
@@ -377,6 +377,9 @@ void PlayerMarker::update() {
     if (c && l && r && n && f && top) {
       const float k = Canvas::scale_factor();
       shown = c->x > -50 && c->x < screen.x + 50 && top->y < screen.y + 50 && c->y > -50;
+      // The chip keeps out of the band the displays take at the top of the screen.
+      const float band = screen.x > screen.y ? 0.42f : 0.3f;
+      tag_clear = top->y + 60 * k < screen.y * (1 - band);
       UIRect* rr = ring_o->get_component<UIRect>();
       rr->size = {std::max(20.0f, glm::length(*r - *l) / k), std::max(10.0f, std::abs(f->y - n->y) / k + 8)};
       ring_o->transform().set_local_position({c->x / k, c->y / k, 0});
@@ -393,7 +396,8 @@ void PlayerMarker::update() {
     g->alpha = watched ? 0.4f : 1.0f;
   }
   if (ring_o->active_self() != shown) ring_o->set_active(shown);
-  if (tag_o->active_self() != (shown && !quiet)) tag_o->set_active(shown && !quiet);
+  const bool tag_shown = shown && tag_clear && !quiet;
+  if (tag_o->active_self() != tag_shown) tag_o->set_active(tag_shown);
 }
 
 void RunnerLabels::update() {
@@ -451,12 +455,12 @@ void RunnerLabels::update() {
         for (const auto& [kc, kh] : kept_)
           if (std::abs(kc.x - c->x) < kh.x + half.x && std::abs(kc.y - c->y) < kh.y + half.y)
             clear = false;
-        if (!s.wanted) {
-          // Fading out: it holds its place, unless the user's own label needs it, then it goes.
-          if (clear) kept_.push_back({*c, half});
-          else s.label->color.a = 0;
-        } else if (clear) {
+        if (clear) {
           kept_.push_back({*c, half});
+        } else if (!s.wanted || s.label->color.a > 0) {
+          // Shown (or fading out) where one ranked before it now stands: it goes at once rather
+          // than fade across the other.
+          s.label->color.a = 0;
         }
       }
     }

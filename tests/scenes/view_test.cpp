@@ -155,6 +155,58 @@ class ShowTest : public test_support::SceneFixture, public ::testing::WithParamI
                                     << ", " << at->y << "), t=" << now();
   }
 
+  // No runner still drawn stands between the camera and `runner`'s body.
+  void expect_unhidden(const GameObject& runner) {
+    Camera* cam = Camera::active(scene());
+    ASSERT_NE(cam, nullptr);
+    const Vec3 eye = cam->transform().position();
+    const Vec3 line = runner.transform().position() + Vec3{0, 1, 0} - eye;
+    for (auto* other : scene().find_objects_of_type<game::PlayerAI>()) {
+      const GameObject* body = other->game_object().find_child("Hips");
+      if (!body || !body->active_in_hierarchy()) continue;
+      const Vec3 p = other->transform().position() + Vec3{0, 1, 0};
+      const float u = glm::dot(p - eye, line) / glm::dot(line, line);
+      if (u <= 0 || u >= 0.9f) continue;
+      EXPECT_GT(glm::length(p - (eye + line * u)), 0.45f)
+          << other->game_object().name() << " stands between the camera and " << runner.name()
+          << " at t=" << now();
+    }
+  }
+
+  // The race's number labels (those on chips) that show lie apart from each other, the fading
+  // ones too.
+  void expect_numbers_apart() {
+    Camera* cam = Camera::active(scene());
+    if (!cam) return;
+    const Vec2 s = screen();
+    const float f = 1.0f / std::tan(glm::radians(cam->vertical_fov(s.x / s.y)) * 0.5f) * s.y * 0.5f;
+    const Vec3 eye = cam->transform().position();
+    const Vec3 forward = cam->transform().rotation() * kForward;
+    std::vector<Box> boxes;
+    for (WorldText* w : scene().find_objects_of_type<WorldText>()) {
+      if (w->chip.a <= 0 || w->text.empty() || !shown(w->game_object(), w->color.a)) continue;
+      const Vec3 p = w->transform().position();
+      const auto c = cam->world_to_screen(p, s);
+      if (!c) continue;
+      const float h = w->size * f / std::max(0.1f, glm::dot(p - eye, forward));
+      // A pixel short of the text's own size on each side: runners move between the labels'
+      // placing and this look.
+      const Vec2 half{text_width(w->text, h) / 2 - 1, h / 2 - 1};
+      // One wholly off the screen shows nowhere.
+      if (c->x + half.x < 0 || c->y + half.y < 0 || c->x - half.x > s.x || c->y - half.y > s.y) continue;
+      boxes.push_back(Box{w->game_object().parent()->name(), *c - half, *c + half, w->text});
+    }
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+      for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+        const Box& a = boxes[i];
+        const Box& b = boxes[j];
+        const bool apart = a.hi.x <= b.lo.x || b.hi.x <= a.lo.x || a.hi.y <= b.lo.y || b.hi.y <= a.lo.y;
+        EXPECT_TRUE(apart) << "the numbers of " << a.name << " and " << b.name << " overlap at t=" << now()
+                           << ": (" << a.lo.x << ", " << a.lo.y << ")-(" << a.hi.x << ", " << a.hi.y << ") and ("
+                           << b.lo.x << ", " << b.lo.y << ")-(" << b.hi.x << ", " << b.hi.y << ")";
+      }
+  }
+
   // The interface's drawing order, as the renderer draws it: canvases by sort order, each tree
   // depth first, parents before children.
   std::map<const GameObject*, int> draw_order() {
@@ -286,6 +338,7 @@ TEST_P(ShowTest, RaceShotsAreSeen) {
         const Vec3 at = runner.transform().position();
         expect_seen(at + Vec3{0, 0.2f, 0}, runner.name() + "'s feet");
         expect_seen(at + Vec3{0, 1.6f, 0}, runner.name() + "'s head");
+        if (own) expect_unhidden(runner);
       };
       for (auto* p : scene().find_objects_of_type<game::PlayerAI>())
         check(p->game_object(), p->bloodParticle.get(), false);
@@ -499,6 +552,7 @@ TEST_P(ShowTest, LabelsStayOnScreenAndApart) {
     while (still_open() && now() - opened_ < v.seconds) {
       frame();
       if (++frames % 15 == 0) expect_labels_apart();
+      if (std::string(v.scene) == "RunnerScene" && frames % 5 == 0) expect_numbers_apart();
     }
     if (std::string(v.scene) == "Splash" && still_open()) {
       tap_named("Settings");
