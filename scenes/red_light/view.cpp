@@ -480,25 +480,18 @@ RaceShots& build_race_view(Scene& s, GameObject& player_camera, GameObject& fini
   // The shots come from either side of the doll's chest.
   const float gun_x = 0.25f * kDollHeight, gun_y = 0.59f * kDollHeight;
   fx.guns = {{-gun_x, gun_y, kDollZ - 0.9f}, {gun_x, gun_y, kDollZ - 0.9f}};
+  // Glowing (unlit) pieces shown only for a moment: they cast no shadow.
+  auto glow = [&](const char* name, Primitive mesh, float size, Color c) -> GameObject& {
+    GameObject& o = make_prop(s, name, mesh, {0, 0, 0}, Vec3{size}, c, &root);
+    o.get_component<MeshRenderer>()->material = make_material(c, "Unlit");
+    o.get_component<MeshRenderer>()->cast_shadows = false;
+    o.set_active(false);
+    return o;
+  };
   for (int i = 0; i < 8; ++i) {
-    GameObject& tracer = make_prop(s, "Tracer", Primitive::Cube, {0, 0, 0}, {1, 1, 1},
-                                   {1, 0.92f, 0.45f, 1}, &root);
-    tracer.get_component<MeshRenderer>()->material = make_material({1, 0.92f, 0.45f, 1}, "Unlit");
-    tracer.get_component<MeshRenderer>()->cast_shadows = false;
-    tracer.set_active(false);
-    fx.tracers.emplace_back(&tracer);
-    GameObject& flash = make_prop(s, "MuzzleFlash", Primitive::Sphere, {0, 0, 0},
-                                  {1.1f, 1.1f, 1.1f}, {1, 0.85f, 0.3f, 1}, &root);
-    flash.get_component<MeshRenderer>()->material = make_material({1, 0.85f, 0.3f, 1}, "Unlit");
-    flash.get_component<MeshRenderer>()->cast_shadows = false;
-    flash.set_active(false);
-    fx.flashes.emplace_back(&flash);
-    GameObject& hit = make_prop(s, "HitFlash", Primitive::Sphere, {0, 0, 0}, {1.3f, 1.3f, 1.3f},
-                                {1, 0.97f, 0.8f, 1}, &root);
-    hit.get_component<MeshRenderer>()->material = make_material({1, 0.97f, 0.8f, 1}, "Unlit");
-    hit.get_component<MeshRenderer>()->cast_shadows = false;
-    hit.set_active(false);
-    fx.hits.emplace_back(&hit);
+    fx.tracers.emplace_back(&glow("Tracer", Primitive::Cube, 1, {1, 0.92f, 0.45f, 1}));
+    fx.flashes.emplace_back(&glow("MuzzleFlash", Primitive::Sphere, 1.1f, {1, 0.85f, 0.3f, 1}));
+    fx.hits.emplace_back(&glow("HitFlash", Primitive::Sphere, 1.3f, {1, 0.97f, 0.8f, 1}));
   }
   root.add_component<CaughtSpace>().shots = Ref<RaceShots>(&shots);
   root.add_component<RunnerFader>().shots = Ref<RaceShots>(&shots);
