@@ -24,8 +24,10 @@ Joystick& build_joystick(Scene& s, GameObject& canvas) {
   area.get_component<UIRect>()->size = {1920, 960};
   GameObject& base = make_image(s, area, "JoystickBase", {0, 0}, {320, 320},
                                 {1, 1, 1, 0.35f}, "ring").game_object();
+  // See-through, so that the runner the thumb's ring may lie over still shows (its own mark is
+  // drawn over the joystick).
   GameObject& handle = make_image(s, base, "JoystickHandle", {0, 0}, {150, 150},
-                                  {1, 1, 1, 0.8f}, "knob").game_object();
+                                  {1, 1, 1, 0.45f}, "knob").game_object();
   auto& j = area.add_component<Joystick>();
   j.radius = 150;
   j.base = Ref<GameObject>(&base);
