@@ -45,10 +45,13 @@ class RaceShots : public recess::Component {
 
 // The third-person view. Behind the user's runner as a rule; while a runner is caught it moves
 // back and up, quickly and without a cut, until every caught runner and the user's runner stand
-// inside the picture clear of the interface; when the user's runner is caught it looks down on
-// it from above (no runner in between) and shakes at the shot.
+// inside the lower two thirds of the picture, clear of the interface; the first runner hit in a
+// red light is punched in on (framed alone, close, for `punchFor`), and the first green frame
+// cuts back to following. When the user's runner is caught it looks at it low from behind and
+// to one side (RunnerFader hides whoever stands between) and shakes at the shot.
 //
-// With no target it stands where it was placed (the finish view) and frames the caught from there.
+// With no target it stands where it was placed (the finish view) and frames the caught from
+// there, kept inside `boundsLo`..`boundsHi`.
 class RaceCamera : public recess::Component {
  public:
   recess::Ref<RaceShots> shots;
