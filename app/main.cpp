@@ -1,11 +1,11 @@
 // recess: the game. Opens the window at "Splash", or with --headless runs the same frame loop
 // on a virtual screen with a fixed frame time, driven by an input script and the bots.
 #include "app/headless/driver.h"
-#include "app/headless/number_options.h"
-#include "app/headless/options.h"
-#include "app/headless/script.h"
-#include "app/headless/signals.h"
-#include "app/headless/trace_writer.h"
+#include "app/run/number_options.h"
+#include "app/run/options.h"
+#include "app/run/script.h"
+#include "app/run/signals.h"
+#include "app/run/trace_writer.h"
 #include "engine/core/clock.h"
 #include "engine/core/excerpt.h"
 #include "engine/core/file_io.h"

@@ -5,10 +5,10 @@
 // pump, the audio device and the GL context, and calls these in its frame.
 #pragma once
 
-#include "app/headless/input_feeder.h"
-#include "app/headless/options.h"
-#include "app/headless/script.h"
-#include "app/headless/trace_writer.h"
+#include "app/run/input_feeder.h"
+#include "app/run/options.h"
+#include "app/run/script.h"
+#include "app/run/trace_writer.h"
 #include "app/render/quality.h"
 
 #include "engine/loop/frame_loop.h"

@@ -5,9 +5,9 @@
 // Limits: one window, one scene at a time (the SceneManager's active one).
 #pragma once
 
-#include "app/headless/options.h"
-#include "app/headless/script.h"
-#include "app/headless/trace_writer.h"
+#include "app/run/options.h"
+#include "app/run/script.h"
+#include "app/run/trace_writer.h"
 
 namespace recess::app {
 

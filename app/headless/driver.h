@@ -6,9 +6,9 @@
 // with status 1.
 #pragma once
 
-#include "app/headless/options.h"
-#include "app/headless/script.h"
-#include "app/headless/trace_writer.h"
+#include "app/run/options.h"
+#include "app/run/script.h"
+#include "app/run/trace_writer.h"
 #include "engine/core/random.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 
 #include "app/audio/mixer.h"
 #include "app/client/client.h"
-#include "app/headless/ring_summary.h"
+#include "app/run/ring_summary.h"
 #include "app/render/gl.h"
 #include "app/render/quality.h"
 #include "app/render/renderer.h"

@@ -6,9 +6,9 @@
 // Depends on emscripten's html5.h, WebGL2 and Web Audio; the engine never sees them.
 #pragma once
 
-#include "app/headless/options.h"
-#include "app/headless/script.h"
-#include "app/headless/trace_writer.h"
+#include "app/run/options.h"
+#include "app/run/script.h"
+#include "app/run/trace_writer.h"
 
 
 namespace recess::web {

@@ -1,8 +1,8 @@
 // The command line and the input script as a person might get them wrong: numbers that parse
 // but mean nothing, and tokens too long or too strange to echo. Each is refused with one short,
 // readable line before anything runs.
-#include "app/headless/number_options.h"
-#include "app/headless/script.h"
+#include "app/run/number_options.h"
+#include "app/run/script.h"
 #include "support/run_recess.h"
 
 #include <cmath>

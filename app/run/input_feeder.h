@@ -3,7 +3,7 @@
 // plays the same in the window as headless.
 #pragma once
 
-#include "app/headless/script.h"
+#include "app/run/script.h"
 #include "autoplay/bot.h"
 #include "engine/input/input.h"
 
