@@ -217,7 +217,7 @@ TEST(OutsideFiles, AMixIsForHeadlessRunsAndNeedsAFileName) {
     std::string args;
     const char* says;
   } cases[] = {
-      {"--seconds 1 --mix " + q(root / "m.wav"), "--mix is for headless runs"},
+      {"--seconds 1 --mix " + q(root / "m.wav"), "--mix: not in the window"},
       {"--headless --seconds 1 --mix -", "--mix writes a WAV file and needs its name"},
       {"--headless --seconds 1 --mix " + q(root / "no" / "such" / "m.wav"), "--mix: couldn't write"},
   };
