@@ -96,11 +96,7 @@ std::optional<std::vector<std::string>> arguments(int argc, char** argv, std::st
   (void)argc;
   (void)argv;
   auto query = app::arguments_from_query(web::query_pairs());
-  for (const auto& w : query.warnings) log::warning(w);
-  if (query.error) {
-    *error = *query.error;
-    return std::nullopt;
-  }
+  for (const auto& w : query.warnings) web::notice(w);
   return query.arguments;
 #else
   (void)error;

@@ -145,7 +145,7 @@ Refusal check_together(const Options& o, const CLI::App& cli) {
     return "--screenshot-at " + cli.get_option("--screenshot-at")->as<std::string>() + " is not before --seconds " +
            cli.get_option("--seconds")->as<std::string>() + ": the run would end first";
   if (o.platform == PlatformKind::Page && !o.trace_file.empty() && o.trace_file != "-")
-    return "--trace: the page writes its trace to the console only (trace=console)";
+    return "--trace: the page takes only \"trace=console\", its trace on the console";
   return {};
 }
 

@@ -377,6 +377,10 @@ std::vector<std::pair<std::string, std::string>> query_pairs() {
   return pairs;
 }
 
+void notice(const std::string& text) {
+  EM_ASM({ if (Module.notice) Module.notice(UTF8ToString($0)); }, text.c_str());
+}
+
 void run(app::Run& run) {
   // Lives as long as the page: the browser calls its frames from now on.
   auto* session = new Session(run);

@@ -17,6 +17,9 @@ namespace recess::web {
 // The page's query string, decoded, in its order (the options of the run: query_options.h).
 std::vector<std::pair<std::string, std::string>> query_pairs();
 
+// A note that does not stop the game, shown on the page for a few seconds (and on the console).
+void notice(const std::string& text);
+
 // Starts the page's frame loop on the scene the SceneManager holds; never returns (the browser
 // calls the loop from then on). When the run ends its last frame stays on the canvas.
 // `run` must live as long as the page.

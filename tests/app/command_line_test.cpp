@@ -154,7 +154,6 @@ std::string outcome(PlatformKind platform, const std::string& args, const std::s
   recess::app::CommandLine cl;
   if (platform == PlatformKind::Page) {
     const auto q = arguments_from_query(pairs(query));
-    if (q.error) return *q.error;
     EXPECT_TRUE(q.warnings.empty()) << query;
     cl = parse_command_line(q.arguments, PlatformKind::Page);
   } else {
@@ -190,7 +189,7 @@ TEST(CommandLine, EveryOptionIsTakenAlikeOnEveryPlatformOrRefusedThereWithOneLin
       {"--loads 0", "loads=0", "--loads must be a whole number", "--loads must be a whole number",
        "--loads must be a whole number"},
       {"--input s.txt", "input=s.txt", "", "", "--input: not in the page"},
-      {"--trace t.jsonl", "trace=t.jsonl", "", "", "--trace: the page writes its trace to the console only"},
+      {"--trace t.jsonl", "trace=t.jsonl", "", "", "--trace: the page takes only \"trace=console\""},
       {"--trace -", "trace=console", "", "", ""},
       {"--seed -7", "seed=-7", "", "", ""},
       {"--clock 2026-12-23T10:00:00", "clock=2026-12-23T10:00:00", "", "", ""},
@@ -256,16 +255,18 @@ TEST(PageQuery, KeysAreTheOptionsNamesAndValuesStayValues) {
   EXPECT_EQ(q.arguments,
             (std::vector<std::string>{"--scene=--headless", "--autoplay", "--bench-frames=5", "--trace=-"}));
   EXPECT_EQ(q.warnings.size(), 3u);
-  EXPECT_NE(q.warnings[0].find("unknown query parameter 'utm_source' is ignored"), std::string::npos);
+  EXPECT_EQ(q.warnings[0], "The address has \"utm_source\", which the game does not know: it is ignored.");
   // A value is never read as an option of its own.
   const auto cl = parse_command_line(q.arguments, PlatformKind::Page);
   ASSERT_FALSE(cl.error) << *cl.error;
   EXPECT_EQ(cl.options.scene, "--headless");
   EXPECT_EQ(cl.options.platform, PlatformKind::Page);
 
-  const auto bad = arguments_from_query({{"autoplay", "yes"}});
-  ASSERT_TRUE(bad.error);
-  EXPECT_EQ(*bad.error, "'autoplay' takes no value, or 1, true, 0 or false; got 'yes'");
+  // A flag with a value it cannot mean is left off with a note, and the game starts.
+  const auto odd = arguments_from_query({{"autoplay", "yes"}});
+  EXPECT_TRUE(odd.arguments.empty());
+  ASSERT_EQ(odd.warnings.size(), 1u);
+  EXPECT_EQ(odd.warnings[0], "\"autoplay=yes\" is not understood (use \"autoplay\" or \"autoplay=1\"): it is left off.");
 }
 
 }  // namespace options_everywhere
