@@ -119,16 +119,21 @@ const Row kRows[] = {
 
 int index_of(PlatformKind p) { return static_cast<int>(p); }
 
-// "(window and page only)" after the help of an option some platform refuses.
+// "(window only)", "(not in the page)" after the help of an option some platform refuses.
 std::string help_with_platforms(const Row& row) {
-  static const char* names[3] = {"headless", "window", "page"};
-  std::string where;
-  int taken = 0;
+  static const char* only[3] = {" (headless only)", " (window only)", " (page only)"};
+  static const char* not_on[3] = {" (not headless)", " (not in the window)", " (not in the page)"};
+  int taken = 0, one_taken = 0, one_refused = 0;
   for (int p = 0; p < 3; ++p) {
-    if (row.refused[p]) continue;
-    where += (taken++ ? " and " : "") + std::string(names[p]);
+    if (row.refused[p]) {
+      one_refused = p;
+    } else {
+      ++taken;
+      one_taken = p;
+    }
   }
-  return taken == 3 ? row.help : std::string(row.help) + " (" + where + " only)";
+  if (taken == 3) return row.help;
+  return std::string(row.help) + (taken == 1 ? only[one_taken] : not_on[one_refused]);
 }
 
 // Rules that join two options, or an option and the platform.
