@@ -113,7 +113,8 @@ class Session final : public Platform {
   // A --screenshot that could not be written fails the run (kOutputFailedStatus).
   bool close() override { return !screenshot_failed_; }
   std::string renderer() const override {
-    return reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name ? name : "unknown renderer";
   }
 
  private:

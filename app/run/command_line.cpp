@@ -193,7 +193,8 @@ CommandLine parse_command_line(const std::vector<std::string>& args, std::option
 
   Options& o = result.options;
   result.list_notifications = static_cast<bool>(*list_cmd);
-  if (cli.count("--headless") && drawn != PlatformKind::Page) {
+  // `recess notifications` plays nothing: it reads the data folder wherever the game builds.
+  if ((cli.count("--headless") || result.list_notifications) && drawn != PlatformKind::Page) {
     o.platform = PlatformKind::Headless;
   } else if (drawn) {
     o.platform = *drawn;

@@ -245,6 +245,7 @@ TEST(CommandLine, WhatFollowsFromThePlatform) {
   EXPECT_FALSE(page.ads.own_thread) << "a page has no threads";
   EXPECT_EQ(parse_command_line({}, std::nullopt).error, "this build has no window; run with --headless");
   EXPECT_FALSE(parse_command_line({"--headless"}, std::nullopt).error);
+  EXPECT_FALSE(parse_command_line({"notifications"}, std::nullopt).error) << "it plays nothing";
 }
 
 TEST(PageQuery, KeysAreTheOptionsNamesAndValuesStayValues) {
