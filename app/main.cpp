@@ -95,7 +95,12 @@ std::optional<std::vector<std::string>> arguments(int argc, char** argv, std::st
 #ifdef __EMSCRIPTEN__
   (void)argc;
   (void)argv;
-  auto query = app::arguments_from_query(web::query_pairs());
+  const auto pairs = web::query_pairs();
+  if (!pairs) {
+    *error = "the page's query string is too long (more than 64 KiB)";
+    return std::nullopt;
+  }
+  auto query = app::arguments_from_query(*pairs);
   for (const auto& w : query.warnings) web::notice(w);
   return query.arguments;
 #else

@@ -364,15 +364,13 @@ Session* the_session = nullptr;
 
 }  // namespace
 
-std::vector<std::pair<std::string, std::string>> query_pairs() {
-  std::vector<char> text(1 << 16);
+std::optional<std::vector<std::pair<std::string, std::string>>> query_pairs() {
+  std::vector<char> text(kQueryLimit);
   recess_js_query(text.data(), static_cast<int>(text.size()));
-  std::vector<std::pair<std::string, std::string>> pairs;
+  // Cut short, the JSON does not parse.
   const auto json = nlohmann::json::parse(text.data(), nullptr, false);
-  if (!json.is_array()) {
-    log::warning("page: the query string is too long to read; it is ignored");
-    return pairs;
-  }
+  if (!json.is_array()) return std::nullopt;
+  std::vector<std::pair<std::string, std::string>> pairs;
   for (const auto& p : json) pairs.emplace_back(p[0].get<std::string>(), p[1].get<std::string>());
   return pairs;
 }

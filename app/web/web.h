@@ -8,14 +8,17 @@
 
 #include "app/run/run.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace recess::web {
 
-// The page's query string, decoded, in its order (the options of the run: query_options.h).
-std::vector<std::pair<std::string, std::string>> query_pairs();
+// The page's query string, decoded, in its order (the options of the run: query_options.h);
+// nothing when its pairs take more than kQueryLimit bytes.
+inline constexpr int kQueryLimit = 1 << 16;
+std::optional<std::vector<std::pair<std::string, std::string>>> query_pairs();
 
 // A note that does not stop the game, shown on the page for a few seconds (and on the console).
 void notice(const std::string& text);
