@@ -52,8 +52,10 @@ TEST_F(WindowRun, StopsAfterTheLoadsAskedForAsAHeadlessRunDoes) {
 }
 
 TEST_F(WindowRun, AStopSignalEndsItCleanlyWithTheSignalsStatus) {
-  const auto r = test_support::run_game(args("--seconds 60"),
-                                        "env LIBGL_ALWAYS_SOFTWARE=1 timeout --preserve-status -s TERM 4");
+  // --foreground: the signal goes to the game alone, once (timeout would also send it to its
+  // process group, and a second stop signal kills at once).
+  const auto r = test_support::run_game(
+      args("--seconds 60"), "env LIBGL_ALWAYS_SOFTWARE=1 timeout --foreground --preserve-status -s TERM 4");
   EXPECT_EQ(r.status, 128 + 15) << r.err;
   EXPECT_NE(r.err.find("stopped by SIGTERM at "), std::string::npos) << r.err;
   EXPECT_NE(r.out.find("summary SlapScene: played "), std::string::npos) << r.out;
