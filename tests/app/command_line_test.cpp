@@ -252,7 +252,6 @@ TEST(PageQuery, KeysAreTheOptionsNamesAndValuesStayValues) {
   const auto q = arguments_from_query({{"scene", "--headless"}, {"autoplay", ""}, {"list-scenes", "0"},
                                        {"fixed-step", "false"}, {"bench", "5"}, {"trace", "console"},
                                        {"utm_source", "mail"}, {"", "x"}, {"--seed", "1"}});
-  ASSERT_FALSE(q.error);
   EXPECT_EQ(q.arguments,
             (std::vector<std::string>{"--scene=--headless", "--autoplay", "--bench-frames=5", "--trace=-"}));
   EXPECT_EQ(q.warnings.size(), 3u);

@@ -44,7 +44,10 @@ class FakePlatform final : public Platform {
     ++inputs;
     return in;
   }
-  void stepped(Scene* scene) override { stepped_in.push_back(scene ? scene->name() : ""); }
+  bool stepped(Scene* scene, double) override {
+    stepped_in.push_back(scene ? scene->name() : "");
+    return true;
+  }
   void present(const Presentation& frame) override {
     ++presents;
     if (frame.screenshot) shots.push_back({*frame.screenshot, Time::unscaled_time()});
