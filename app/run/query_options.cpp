@@ -6,12 +6,12 @@
 namespace recess::app {
 
 namespace {
-// A key or value as the address shows it, in double quotes, cut short and escaped.
+// A key or value as the address shows it: in double quotes, cut to 40 bytes ("..." inside the
+// quotes), every byte that is not printable ASCII escaped.
 std::string quoted(const std::string& text) {
-  const std::string single = quoted_excerpt(text);  // 'text', or 'text'... (N bytes) when cut
-  const bool cut = single.size() > 7 && single.compare(single.size() - 7, 7, " bytes)") == 0;
-  const std::size_t end = cut ? single.rfind("'...") : single.size() - 1;
-  return "\"" + single.substr(1, end - 1) + "\"" + single.substr(end + 1);
+  constexpr std::size_t kMax = 40;
+  const std::string escaped = quoted_excerpt(std::string_view(text).substr(0, kMax), kMax);  // 'text'
+  return "\"" + escaped.substr(1, escaped.size() - 2) + (text.size() > kMax ? "..." : "") + "\"";
 }
 }  // namespace
 

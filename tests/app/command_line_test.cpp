@@ -262,6 +262,11 @@ TEST(PageQuery, KeysAreTheOptionsNamesAndValuesStayValues) {
   EXPECT_EQ(cl.options.scene, "--headless");
   EXPECT_EQ(cl.options.platform, PlatformKind::Page);
 
+  // What the address holds is cut and escaped in a note.
+  const auto odd_key = arguments_from_query({{std::string(50, 'x') + "\x1b", "1"}});
+  ASSERT_EQ(odd_key.warnings.size(), 1u);
+  EXPECT_EQ(odd_key.warnings[0],
+            "The address has \"" + std::string(40, 'x') + "...\", which the game does not know: it is ignored.");
   // A flag with a value it cannot mean is left off with a note, and the game starts.
   const auto odd = arguments_from_query({{"autoplay", "yes"}});
   EXPECT_TRUE(odd.arguments.empty());
