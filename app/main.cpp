@@ -1,11 +1,11 @@
-// recess: the game. Opens the window at "Splash", or with --headless runs the same frame loop
-// on a virtual screen with a fixed frame time, driven by an input script and the bots.
-#include "app/headless/driver.h"
-#include "app/headless/number_options.h"
-#include "app/headless/options.h"
-#include "app/headless/script.h"
-#include "app/headless/signals.h"
-#include "app/headless/trace_writer.h"
+// recess: the game. Reads the command line (in the page, its query string), installs the
+// services, loads the first scene and plays one run (app/run) on the platform the options pick:
+// the window, headless with --headless, or the browser page.
+#include "app/headless/headless.h"
+#include "app/run/command_line.h"
+#include "app/run/run.h"
+#include "app/run/run_files.h"
+#include "app/run/signals.h"
 #include "engine/core/clock.h"
 #include "engine/core/excerpt.h"
 #include "engine/core/file_io.h"
@@ -27,19 +27,20 @@
 #include "app/desktop/desktop.h"
 #endif
 #ifdef __EMSCRIPTEN__
+#include "app/run/query_options.h"
 #include "app/web/browser_storage.h"
 #include "app/web/console_log.h"
 #include "app/web/web.h"
 #endif
 
-#include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <functional>
+#include <memory>
 #include <optional>
-#include <string_view>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace recess;
 
@@ -78,124 +79,121 @@ int list_notifications(const std::string& data_dir) {
   return 0;
 }
 
+// Where a run without --headless plays in this build.
+std::optional<app::PlatformKind> drawn_platform() {
+#if defined(__EMSCRIPTEN__)
+  return app::PlatformKind::Page;
+#elif defined(RECESS_HAVE_DESKTOP)
+  return app::PlatformKind::Window;
+#else
+  return std::nullopt;
+#endif
+}
+
+// The command line's words: the program's arguments, or in the page its query string.
+std::optional<std::vector<std::string>> arguments(int argc, char** argv, std::string* error) {
+#ifdef __EMSCRIPTEN__
+  (void)argc;
+  (void)argv;
+  const auto pairs = web::query_pairs();
+  if (!pairs) {
+    *error = "the page's query string is too long (more than 64 KiB)";
+    return std::nullopt;
+  }
+  auto query = app::arguments_from_query(*pairs);
+  for (const auto& w : query.warnings) web::notice(w);
+  return query.arguments;
+#else
+  (void)error;
+  return std::vector<std::string>(argv + 1, argv + argc);
+#endif
+}
+
+// The engine's services, from the options: the data folder and what lives in it, the ads, the
+// random generator, the local clock.
+void install_services(const app::Options& o, const std::filesystem::path& folder) {
+  data_folder::set(folder);
+  settings::load(folder);
+  prefs::open(folder / data_folder::kPrefsFile);
+  // The player's switches hold from the first frame, in whatever scene the run starts.
+  if (const auto record = game::SaveSystem::ReadPlayer()) game::ApplyPlayerSettings(*record);
+  notifications::install(std::make_unique<notifications::FileNotifications>(folder / notifications::kFileName));
+  ads::install(std::make_unique<ads::SimulatedAds>(o.ads));
+  if (o.seed) {
+    random::init_state(*o.seed);
+  } else {
+    random::init_state(static_cast<std::int32_t>(
+        std::chrono::steady_clock::now().time_since_epoch().count() & 0x7fffffff));
+  }
+  // Headless, local time follows the run from --clock (or now); elsewhere it is the system's
+  // unless --clock sets it.
+  if (o.platform == app::PlatformKind::Headless) {
+    clock::set(std::make_unique<VirtualClock>(o.start_time.value_or(SystemClock().now())));
+  } else if (o.start_time) {
+    clock::set(std::make_unique<VirtualClock>(*o.start_time));
+  }
+}
+
+// Plays the run on its platform; returns the exit status (the page never returns).
+int play(std::unique_ptr<app::Run>& run) {
+  switch (run->options().platform) {
+    case app::PlatformKind::Headless:
+      return app::run_headless(*run);
+    case app::PlatformKind::Window:
+#ifdef RECESS_HAVE_DESKTOP
+      return app::run_desktop(*run);
+#else
+      break;
+#endif
+    case app::PlatformKind::Page:
+#ifdef __EMSCRIPTEN__
+      // The page's frames come after main has returned: the run lives as long as the page.
+      web::run(*run.release());
+#else
+      break;
+#endif
+  }
+  return fail("this build cannot play there");  // the command line picks only what the build has
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   // Before anything is opened: a store must never take the number of a closed stderr.
   files::keep_standard_descriptors_open();
-  app::Options o;
-  o.started_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                     std::chrono::steady_clock::now().time_since_epoch())
-                     .count();
-  std::string seed_text, fps_text, seconds_text, jitter_text, loads_text, shot_at_text, bench_text,
-      width_text, height_text, speed_text;
-  bool list_scenes = false;
-  CLI::App cli{"Recess: five playground games in a ring"};
-  cli.add_flag("--headless", o.headless, "run without a window, on a virtual 1080 x 1920 screen");
-  cli.add_option("--fps", fps_text,
-                 "frames per second headless, and of the window's --fixed-step (default 60)");
-  cli.add_option("--seconds", seconds_text, "stop after this many seconds");
-  cli.add_option("--frame-jitter", jitter_text,
-                 "headless: vary each frame's time within +-J of 1/fps (0 to 0.9), repeatable with --seed");
-  cli.add_option("--input", o.input_file, "headless input script");
-  cli.add_option("--trace", o.trace_file, "write the trace (JSON lines) to FILE, or - for stdout");
-  cli.add_option("--mix", o.mix_file, "headless: write the sound mix to FILE (WAV, mono float, 48 kHz)");
-  cli.add_option("--seed", seed_text, "initial state of the random generator");
-  cli.add_option("--clock", o.clock, "local start time, YYYY-MM-DDTHH:MM:SS");
-  cli.add_option("--data-dir", o.data_dir, "where the preferences and the save file live");
-  cli.add_option("--scene", o.scene, "start in this scene instead of Splash");
-  cli.add_flag("--autoplay", o.autoplay, "let the bots play");
-  cli.add_option("--ads", o.ads, "ads service: off, fill=0.9, delay=1.5, fail");
-  cli.add_option("--loads", loads_text, "stop after this many scene loads");
-  cli.add_flag("--list-scenes", list_scenes, "print each scene as it loads");
-  cli.add_option("--screenshot", o.screenshot_file, "write a PNG of the window");
-  cli.add_option("--screenshot-at", shot_at_text, "when to take the screenshot, in seconds");
-  cli.add_option("--bench-frames", bench_text, "render N frames and print frame times");
-  cli.add_flag("--fixed-step", o.fixed_step,
-               "in the window, advance game time 1/fps per frame (for screenshots)");
-  cli.add_option("--width", width_text, "window width");
-  cli.add_option("--height", height_text, "window height");
-  cli.add_option("--speed", speed_text, "in the browser page, frames stepped per animation frame");
-  CLI::App* list_cmd = cli.add_subcommand("notifications", "list the pending return reminders");
-  list_cmd->fallthrough();
-  try {
-    cli.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
-    return cli.exit(e);
-  } catch (const CLI::ParseError& e) {
-    // The library's message may hold a token of any size or bytes: cut and escaped like the rest.
-    return fail("command line: " + quoted_excerpt(e.what(), 160));
+  const std::int64_t started_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                      std::chrono::steady_clock::now().time_since_epoch())
+                                      .count();
+#ifdef __EMSCRIPTEN__
+  web::log_to_console();
+  web::persist_after_each_write();
+#endif
+  std::string error;
+  const auto args = arguments(argc, argv, &error);
+  if (!args) return fail(error);
+  app::CommandLine cl = app::parse_command_line(*args, drawn_platform());
+  if (!cl.help.empty()) {
+    std::fputs(cl.help.c_str(), stdout);
+    return 0;
   }
-
-  if (*list_cmd) return list_notifications(o.data_dir);
+  if (cl.error) return fail(*cl.error);
+  app::Options o = std::move(cl.options);
+  o.started_ns = started_ns;
+  if (cl.list_notifications) return list_notifications(o.data_dir);
 
   // Everything is checked before anything runs or is written.
-  // Numbers: finite and in range, whole where they count.
-  struct NumberOption {
-    const char* name;
-    const std::string& text;
-    app::NumberRange range;
-    std::function<void(double)> store;
-  };
-  const NumberOption numbers[] = {
-      {"--fps", fps_text, {1, 1000, true}, [&](double v) { o.fps = static_cast<int>(v); }},
-      {"--seconds", seconds_text, {0, 1e7, false}, [&](double v) { o.seconds = v; }},
-      {"--frame-jitter", jitter_text, {0, 0.9, false}, [&](double v) { o.frame_jitter = v; }},
-      {"--loads", loads_text, {1, 1e9, true}, [&](double v) { o.loads = static_cast<std::uint64_t>(v); }},
-      {"--seed", seed_text, {INT32_MIN, INT32_MAX, true}, [&](double v) { o.seed = static_cast<std::int32_t>(v); }},
-      {"--screenshot-at", shot_at_text, {0, 1e7, false}, [&](double v) { o.screenshot_at = v; }},
-      {"--bench-frames", bench_text, {1, 1e7, true}, [&](double v) { o.bench_frames = static_cast<int>(v); }},
-      {"--width", width_text, {1, 16384, true}, [&](double v) { o.width = static_cast<int>(v); }},
-      {"--height", height_text, {1, 16384, true}, [&](double v) { o.height = static_cast<int>(v); }},
-      {"--speed", speed_text, {1, 1000, true}, [&](double v) { o.speed = static_cast<int>(v); }},
-  };
-  for (const auto& n : numbers) {
-    if (cli.count(n.name) == 0) continue;
-    std::string error;
-    const auto v = app::parse_number_option(n.name, n.text, n.range, &error);
-    if (!v) return fail(error);
-    n.store(*v);
-  }
-  if (cli.count("--frame-jitter") && !o.headless)
-    return fail("--frame-jitter is for headless runs; the window runs on real frame times");
-  if (!o.mix_file.empty() && !o.headless)
-    return fail("--mix is for headless runs; record the window with SDL_AUDIODRIVER=disk");
-  if (o.mix_file == "-") return fail("--mix writes a WAV file and needs its name (not standard output)");
-  // Headless runs show no ads unless asked to, so traces stay free of them.
-  std::string ads_error;
-  auto ads_config = ads::SimulatedConfig::parse(
-      !o.ads.empty() ? o.ads : (o.headless ? "off" : "delay=1.5"), &ads_error);
-  if (!ads_config) return fail("--ads: " + ads_error + ", got " + quoted_excerpt(o.ads));
-  ads_config->auto_close = o.autoplay;
-#ifdef __EMSCRIPTEN__
-  ads_config->own_thread = false;  // a page has no threads: the events come on the main loop
-#endif
-  std::optional<LocalDateTime> start_time;
-  if (!o.clock.empty()) {
-    start_time = LocalDateTime::parse(o.clock);
-    if (!start_time) return fail("--clock must be a date and time YYYY-MM-DDTHH:MM:SS, got " + quoted_excerpt(o.clock));
-  }
   scenes::install();
   SceneManager& manager = SceneManager::get();
   const std::string first = o.scene.empty() ? "Splash" : o.scene;
   if (manager.index_of(first) < 0) return fail("--scene: there is no scene named " + quoted_excerpt(first));
   app::ParsedScript script;
   if (!o.input_file.empty()) {
-    const auto read = files::read_outside_file(o.input_file, files::kScriptLimit);
-    if (!read.read())
-      return fail("--input: " + quoted_path(o.input_file) + " " +
-                  (read.problem.empty() ? "does not exist" : read.problem));
-    script = app::parse_script(read.text);
-    if (script.error)
-      return fail(quoted_path(o.input_file) + ":" + std::to_string(script.error->line) + ": " + script.error->message);
+    auto read = app::read_input_script(o.input_file, &error);
+    if (!read) return fail(error);
+    script = std::move(*read);
   }
-#if !defined(RECESS_HAVE_DESKTOP) && !defined(__EMSCRIPTEN__)
-  if (!o.headless) return fail("this build has no window; run with --headless");
-#endif
 #ifdef __EMSCRIPTEN__
-  web::log_to_console();
-  web::persist_after_each_write();
-  if (o.data_dir.empty()) o.data_dir = web::kDataFolder;
+  o.data_dir = web::kDataFolder;
 #endif
   const auto folder = data_folder::resolve(o.data_dir);
   if (!folder) return fail(data_folder::missing_reason());
@@ -213,59 +211,24 @@ int main(int argc, char** argv) {
   app::signals::ignore_file_size_signal();
   // A trace on standard output into a pipe that closes ends the run with one line and status 1.
   app::signals::ignore_broken_pipe_signal();
-  // The window's library turns these into its own quit event; headless runs stop on them.
-  if (o.headless) app::signals::catch_stop_signals();
-  // The trace opens first, so that what loading the data folder logs is in it.
-  if (o.headless && o.trace_file == "-") log::set_stderr(false);
-#ifdef __EMSCRIPTEN__
-  // The page's frames run after main has returned: the trace lives as long as the page.
-  app::TraceWriter& trace = *new app::TraceWriter(o.trace_file);
-#else
-  app::TraceWriter trace(o.trace_file);
-#endif
-  if (!trace.ok()) return fail("--trace: couldn't write " + quoted_path(o.trace_file));
+  app::signals::catch_stop_signals();
+  // The trace opens first, so that what loading the data folder logs is in it; on standard
+  // output it takes the log's lines, which then do not go to standard error as well.
+  if (o.trace_file == "-") log::set_stderr(false);
+  auto trace = std::make_unique<app::TraceWriter>(o.trace_file);
+  if (!trace->ok()) return fail("--trace: couldn't write " + quoted_path(o.trace_file));
 
-  data_folder::set(*folder);
-  settings::load(*folder);
-  prefs::open(*folder / data_folder::kPrefsFile);
-  // The player's switches hold from the first frame, in whatever scene the run starts.
-  if (const auto record = game::SaveSystem::ReadPlayer()) game::ApplyPlayerSettings(*record);
-  notifications::install(std::make_unique<notifications::FileNotifications>(*folder / notifications::kFileName));
-  ads::install(std::make_unique<ads::SimulatedAds>(*ads_config));
-  if (o.seed) {
-    random::init_state(*o.seed);
-  } else {
-    random::init_state(static_cast<std::int32_t>(
-        std::chrono::steady_clock::now().time_since_epoch().count() & 0x7fffffff));
-  }
-  if (o.headless) {
-    clock::set(std::make_unique<VirtualClock>(start_time.value_or(SystemClock().now())));
-  } else if (start_time) {
-    clock::set(std::make_unique<VirtualClock>(*start_time));
-  }
-  if (list_scenes) {
+  install_services(o, *folder);
+  if (o.list_scenes) {
     manager.on_loaded([](Scene& s) {
       std::printf("scene %d: %s\n", s.build_index(), s.name().c_str());
       std::fflush(stdout);
     });
   }
-
-  int status = 0;
-  if (o.headless) {
-    Screen::set_size(1080, 1920);
-    manager.load_now(manager.index_of(first));
-    status = app::run_headless(o, script, trace);
-  } else {
-#ifdef __EMSCRIPTEN__
-    manager.load_now(manager.index_of(first));
-    web::run(o, script, &trace);
-#endif
-#ifdef RECESS_HAVE_DESKTOP
-    manager.load_now(manager.index_of(first));
-    status = app::run_desktop(o, script, &trace);
-    if (status == 0 && trace.failed()) status = 1;
-#endif
-  }
+  if (o.platform == app::PlatformKind::Headless) Screen::set_size(1080, 1920);
+  manager.load_now(manager.index_of(first));
+  auto run = std::make_unique<app::Run>(std::move(o), std::move(script), std::move(trace));
+  const int status = play(run);
   manager.unload();
   ads::install(nullptr);
   return status;

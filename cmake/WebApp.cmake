@@ -10,7 +10,7 @@ add_library(recess_web STATIC
   ${PROJECT_SOURCE_DIR}/app/web/stb_glyph_source.cpp
   ${PROJECT_SOURCE_DIR}/app/web/stb_image_write.cpp
   ${PROJECT_SOURCE_DIR}/app/web/web_audio.cpp)
-target_link_libraries(recess_web PUBLIC recess_client recess_audio recess_web_core recess::host_headers)
+target_link_libraries(recess_web PUBLIC recess_run recess_render recess_audio recess_web_core stb recess::host_headers)
 recess_warnings(recess_web)
 # EM_JS bodies are JavaScript inside a C macro.
 target_compile_options(recess_web PRIVATE -Wno-dollar-in-identifier-extension -Wno-gnu-zero-variadic-macro-arguments)

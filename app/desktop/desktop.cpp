@@ -1,12 +1,11 @@
-// The desktop driver: SDL window and GL context, the event pump, the monotonic clock, focus
-// pause, the SDL audio device, F11 and F12; the game itself runs in the platform-free
-// GameClient and draws through the platform-free renderer. See desktop.h.
+// The window platform: SDL window and GL context, the event pump, the monotonic clock, focus,
+// the SDL audio device, F11 and F12; the run (app/run) plays the game, the platform-free renderer
+// draws it. See desktop.h.
 #include "app/desktop/desktop.h"
 
 #include "app/audio/mixer.h"
-#include "app/client/client.h"
-#include "app/client/screenshot.h"
 #include "app/desktop/pointer_input.h"
+#include "app/desktop/screenshot.h"
 #include "app/desktop/sdl_audio.h"
 #include "app/desktop/sdl_glyph_source.h"
 #include "app/render/gl.h"
@@ -17,7 +16,6 @@
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
-#include "engine/loop/frame_loop.h"
 #include "engine/services/data_folder.h"
 #include "engine/services/rendering_settings.h"
 
@@ -29,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <string>
 
 namespace recess::app {
@@ -91,25 +90,50 @@ void stop_when_the_display_goes() {
   ::dlclose(xlib);
 }
 
-class Session {
+class Session final : public Platform {
  public:
-  Session(const Options& o, const ParsedScript& script, TraceWriter* trace)
-      : options_(o), client_(o, script, trace) {}
-  ~Session();
-  int run();
+  explicit Session(Run& run)
+      : run_(run),
+        options_(run.options()),
+        shot_reserved_{data_folder::path(), options_.input_file, {options_.trace_file, options_.screenshot_file}} {}
+  ~Session() override;
+  int play();
+
+  bool draws() const override { return true; }
+  double clock() override {
+    return static_cast<double>(SDL_GetPerformanceCounter() - t0_) / static_cast<double>(SDL_GetPerformanceFrequency());
+  }
+  double cost_clock() override { return process_cpu_seconds(); }
+  PlatformInput input() override;
+  bool stepped(Scene* scene, double) override {
+    mixer_.sync(scene);
+    return true;
+  }
+  void present(const Presentation& frame) override;
+  // A --screenshot that could not be written fails the run (kOutputFailedStatus).
+  bool close() override { return !screenshot_failed_; }
+  std::string renderer() const override {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name ? name : "unknown renderer";
+  }
 
  private:
   bool open_window();
   void hold_guess_on_software_rasterizer();
-  void pump_events();
+  void pace(double frame_start);
 
+  Run& run_;
   const Options& options_;
-  GameClient client_;
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
+  std::unique_ptr<render::Renderer> renderer_;
   desktop::PointerInput input_;
   audio::Mixer mixer_;
   desktop::SdlAudio audio_;
+  Uint64 t0_ = 0;
+  int drawable_w_ = 1, drawable_h_ = 1;
+  // F12's shots keep clear of the same files as every other output.
+  output_paths::Reserved shot_reserved_;
   bool screenshot_requested_ = false;
   bool screenshot_failed_ = false;
   bool no_display_ = false;
@@ -118,6 +142,7 @@ class Session {
 
 Session::~Session() {
   audio_.close();  // before SDL_Quit takes the audio subsystem down
+  renderer_.reset();  // its GL objects go with the context
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_Quit();
@@ -125,6 +150,8 @@ Session::~Session() {
 
 bool Session::open_window() {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // Stop signals are the run's (app/run/signals.h): the run ends cleanly on them, as headless.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   const char* advice = "; set DISPLAY (or run under xvfb-run -a), or play with --headless";
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     no_display_ = true;
@@ -167,20 +194,21 @@ bool Session::open_window() {
   return true;
 }
 
-void Session::pump_events() {
-  int ww = 1, wh = 1, dw = 1, dh = 1;
+PlatformInput Session::input() {
+  PlatformInput in;
+  int ww = 1, wh = 1;
   SDL_GetWindowSize(window_, &ww, &wh);
-  SDL_GL_GetDrawableSize(window_, &dw, &dh);
+  SDL_GL_GetDrawableSize(window_, &drawable_w_, &drawable_h_);
   const Vec2 wsize{static_cast<float>(ww), static_cast<float>(wh)};
-  const Vec2 dsize{static_cast<float>(dw), static_cast<float>(dh)};
+  const Vec2 dsize{static_cast<float>(drawable_w_), static_cast<float>(drawable_h_)};
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT:
-        client_.request_quit();
+        in.quit = true;
         break;
       case SDL_KEYDOWN:
-        if (e.key.keysym.sym == SDLK_ESCAPE) client_.request_quit();
+        if (e.key.keysym.sym == SDLK_ESCAPE) in.quit = true;
         if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
           const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
           SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -189,14 +217,43 @@ void Session::pump_events() {
         break;
       case SDL_WINDOWEVENT:
         // Only the focus reason is ours: a pause panel or an ad keeps the game paused on return.
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) client_.loop().set_paused(FrameLoop::kFocus, true);
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) client_.loop().set_paused(FrameLoop::kFocus, false);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) in.focused = false;
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) in.focused = true;
         break;
       default:
         break;
     }
     input_.handle(e, wsize, dsize);
   }
+  Screen::set_size(drawable_w_, drawable_h_);
+  in.snapshot = input_.take();
+  return in;
+}
+
+void Session::present(const Presentation& frame) {
+  const int interval = run_.benchmarking() ? 0 : render::current_pacing().swap_interval;
+  if (interval != swap_interval_) {
+    // Adaptive sync where the driver has it, plain sync otherwise.
+    if (interval != 1 || SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(interval);
+    swap_interval_ = interval;
+  }
+  // Sound stops whenever the game does: focus lost, an ad on screen, the pause panel.
+  audio_.set_paused(frame.paused);
+  renderer_->draw(frame.scene, drawable_w_, drawable_h_, render::render_plan(rendering::quality()));
+  if (frame.screenshot && !write_screenshot(*frame.screenshot, drawable_w_, drawable_h_)) screenshot_failed_ = true;
+  if (screenshot_requested_) {
+    screenshot_requested_ = false;
+    write_numbered_screenshot(".", shot_reserved_, drawable_w_, drawable_h_);
+  }
+  SDL_GL_SwapWindow(window_);
+}
+
+// Frames come no faster than the quality level's rate (timed frames as fast as they go).
+void Session::pace(double frame_start) {
+  const render::FramePacing pacing = render::current_pacing();
+  if (run_.benchmarking() || pacing.target_fps <= 0) return;
+  const double left = 1.0 / pacing.target_fps - (clock() - frame_start);
+  if (left > 0.0005) SDL_Delay(static_cast<Uint32>(left * 1000.0));
 }
 
 // Mesa's software rasterizer keeps a smooth race at "Medium" but not with the multisampling of
@@ -210,76 +267,26 @@ void Session::hold_guess_on_software_rasterizer() {
             rendering::presets()[rendering::kDefaultQualityLevel].name);
 }
 
-int Session::run() {
+int Session::play() {
   if (!open_window()) return no_display_ ? kNoDisplayStatus : kNoDrawingStatus;
-  render::Renderer renderer(&desktop::open_glyph_source);
-  if (!renderer.init()) return kNoDrawingStatus;
+  renderer_ = std::make_unique<render::Renderer>(&desktop::open_glyph_source);
+  if (!renderer_->init()) return kNoDrawingStatus;
   hold_guess_on_software_rasterizer();
   audio_.open(mixer_);
-  client_.start();
-
-  const bool bench = client_.benchmarking();
-  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  const Uint64 t0 = SDL_GetPerformanceCounter();
-  const auto clock = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - t0) / freq; };
-  // F12's shots keep clear of the same files as every other output.
-  const output_paths::Reserved shot_reserved{data_folder::path(), options_.input_file,
-                                             {options_.trace_file, options_.screenshot_file}};
-
-  while (!client_.quit()) {
+  t0_ = SDL_GetPerformanceCounter();
+  for (;;) {
     const double frame_start = clock();
-    const double frame_cpu_start = bench ? process_cpu_seconds() : 0;
-    pump_events();
-    int dw = 1, dh = 1;
-    SDL_GL_GetDrawableSize(window_, &dw, &dh);
-    Screen::set_size(dw, dh);
-
-    const render::FramePacing pacing = render::current_pacing();
-    const int interval = bench ? 0 : pacing.swap_interval;
-    if (interval != swap_interval_) {
-      // Adaptive sync where the driver has it, plain sync otherwise.
-      if (interval != 1 || SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(interval);
-      swap_interval_ = interval;
-    }
-
-    Scene* scene = client_.step(clock(), input_.take());
-    // Sound stops whenever the game does: focus lost, an ad on screen, the pause panel.
-    audio_.set_paused(client_.paused());
-    mixer_.sync(scene);
-    renderer.draw(scene, dw, dh, client_.render_plan());
-
-    if (client_.screenshot_due(clock()) && !write_screenshot(client_.screenshot_file(), dw, dh))
-      screenshot_failed_ = true;
-    if (screenshot_requested_) {
-      screenshot_requested_ = false;
-      write_numbered_screenshot(".", shot_reserved, dw, dh);
-    }
-    SDL_GL_SwapWindow(window_);
-
-    const double end = clock();
-    client_.frame_shown(end, (end - frame_start) * 1000.0,
-                        bench ? (process_cpu_seconds() - frame_cpu_start) * 1000.0 : 0);
-    if (!bench && pacing.target_fps > 0) {
-      const double left = 1.0 / pacing.target_fps - (end - frame_start);
-      if (left > 0.0005) SDL_Delay(static_cast<Uint32>(left * 1000.0));
-    }
+    if (!run_.frame(*this)) break;
+    pace(frame_start);
   }
-
-  if (bench) {
-    int dw = 1, dh = 1;
-    SDL_GL_GetDrawableSize(window_, &dw, &dh);
-    std::fputs(client_.bench_report(dw, dh, reinterpret_cast<const char*>(glGetString(GL_RENDERER))).c_str(),
-               stdout);
-    std::fflush(stdout);
-  }
-  return screenshot_failed_ ? kOutputFailedStatus : 0;
+  return run_.finish(*this);
 }
 
 }  // namespace
 
-int run_desktop(const Options& options, const ParsedScript& script, TraceWriter* trace) {
-  Session session(options, script, trace);
-  return session.run();
+int run_desktop(Run& run) {
+  Session session(run);
+  return session.play();
 }
 
 bool display_available() {

@@ -1,6 +1,6 @@
-// The page around the game: reads the query string as the game's command line, checks that the
-// browser can run it (WebAssembly, then WebGL2), downloads the game's files with a progress bar
-// and a retry on failure, starts it, and puts every reason it cannot go on on screen (a phone has
+// The page around the game: checks that the browser can run it (WebAssembly, then WebGL2),
+// downloads the game's files with a progress bar and a retry on failure, starts it (the game
+// reads the query string itself), and puts every reason it cannot go on on screen (a phone has
 // no console). Notes that do not stop the game (an ignored query value, progress that cannot be
 // saved) show once in a notice at the top that fades. Also: the service worker that keeps the
 // game playable offline, the screen wake lock and vibration the game asks for, and no context
@@ -44,33 +44,11 @@
     noticeTimer = setTimeout(() => notice.classList.remove('shown'), 7000);
   }
 
-  // The query parameters are the game's command line: ?scene=Sugar&seed=7&autoplay&speed=20 ...
-  const query = new URLSearchParams(location.search);
-  // A value from the address for a message: quoted and cut (the game checks the values themselves).
-  const excerpt = (text) => JSON.stringify(text.length > 40 ? text.slice(0, 40) + '...' : text);
-  const args = [];
-  const valued = { scene: '--scene', seed: '--seed', clock: '--clock', loads: '--loads', ads: '--ads',
-                   fps: '--fps', speed: '--speed', seconds: '--seconds', bench: '--bench-frames' };
-  for (const [key, value] of query) {
-    if (valued[key]) {
-      args.push(valued[key], value);
-    } else if (key === 'autoplay') {
-      if (value === '' || value === '1' || value === 'true') args.push('--autoplay');
-      else if (value !== '0' && value !== 'false')
-        note('"autoplay=' + excerpt(value).slice(1, -1) + '" is not understood (use "autoplay" or "autoplay=1"): you play yourself.');
-    } else if (key === 'trace') {
-      if (value !== 'console') { fatal('The page takes only "trace=console", not "trace=' + excerpt(value).slice(1, -1) + '".'); return; }
-      args.push('--trace', '-');
-    } else {
-      note('The address has ' + excerpt(key) + ', which the game does not know: it is ignored.');
-    }
-  }
-  // The game's own refusal names its command-line options: say them as the address has them.
-  const asQuery = (line) => {
-    let text = line.replace(/^recess: /, '');
-    for (const [key, option] of Object.entries(valued)) text = text.split(option).join('"' + key + '"');
-    return text;
-  };
+  // The game reads the query string itself as its command line (?scene=Sugar&seed=7&autoplay
+  // ...: app/run/query_options.h); what it leaves out comes back here as notes. Its refusals
+  // name its command-line options: say them as the address has them.
+  const asQuery = (line) =>
+    line.replace(/^recess: /, '').replace(/--bench-frames\b/g, '"bench"').replace(/--([a-z][a-z-]*)/g, '"$1"');
 
   if (typeof WebAssembly !== 'object') {
     fatal('Recess needs WebAssembly, which this browser does not offer or has turned off.',
@@ -138,7 +116,6 @@
   const errors = [];
   window.Module = {
     canvas: document.getElementById('canvas'),
-    arguments: args,
     // Trace lines (with trace=console) come on standard output, one console line each.
     print: function (line) { console.log(line); },
     printErr: function (line) { errors.push(line); if (errors.length > 8) errors.shift(); console.error(line); },

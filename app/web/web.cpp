@@ -1,10 +1,9 @@
-// The browser driver: canvas layout, WebGL2 context (and its loss), page events, the
-// animation-frame loop, visibility pause, dynamic resolution, first-frame report; see web.h.
+// The page platform: canvas layout, WebGL2 context (and its loss), page events, the
+// animation-frame loop, visibility pause, dynamic resolution, first-frame mark; the run (app/run)
+// plays the game. See web.h.
 #include "app/web/web.h"
 
 #include "app/audio/mixer.h"
-#include "app/client/client.h"
-#include "app/headless/ring_summary.h"
 #include "app/render/gl.h"
 #include "app/render/quality.h"
 #include "app/render/renderer.h"
@@ -20,19 +19,17 @@
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
-#include "engine/loop/driver_hooks.h"
-#include "engine/loop/frame_loop.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/rendering_settings.h"
 #include "engine/ui/ui.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <nlohmann/json.hpp>
 
-#include <cmath>
-#include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace recess::web {
@@ -60,16 +57,19 @@ EM_JS(int, recess_js_wants_fullscreen, (), {
   return matchMedia("(pointer: coarse)").matches && !matchMedia("(display-mode: fullscreen)").matches &&
          !matchMedia("(display-mode: standalone)").matches && !!document.documentElement.requestFullscreen;
 });
+// The query's pairs as JSON, decoded by the browser: [["scene","Sugar"],["autoplay",""]].
+EM_JS(void, recess_js_query, (char* out, int size), {
+  stringToUTF8(JSON.stringify(Array.from(new URLSearchParams(location.search))), out, size);
+});
 EM_JS(void, recess_js_finished, (), {
   Module.recessFinished = true;
   console.info("run finished");
 });
 // clang-format on
 
-class Session {
+class Session final : public app::Platform {
  public:
-  Session(const app::Options& o, const app::ParsedScript& script, app::TraceWriter* trace)
-      : options_(with_speed(o)), script_(script), trace_(trace), client_(options_, script_, trace_), summary_(build_list()) {}
+  explicit Session(app::Run& run) : run_(run) {}
 
   bool open();
   void frame();
@@ -79,18 +79,22 @@ class Session {
   float scene_scale() const { return resolution_ ? resolution_->scale() : 1.0f; }
   static void frame_thunk(void* self) { static_cast<Session*>(self)->frame(); }
 
- private:
-  static std::vector<std::string> build_list();
-  // The fast mode steps frames at frame / fps game time, as --fixed-step does in the window.
-  static app::Options with_speed(app::Options o) {
-    if (o.speed > 0) o.fixed_step = true;
-    return o;
+  bool draws() const override { return true; }
+  double clock() override { return (emscripten_get_now() - t0_ms_) / 1000.0; }
+  app::PlatformInput input() override;
+  bool stepped(Scene* scene, double) override {
+    mixer_.sync(scene);
+    return true;
   }
+  void present(const app::Presentation& frame) override;
+  void wait_until_shown() override;
+  std::string renderer() const override { return "WebGL2"; }
+
+ private:
   bool make_renderer();
   void hold_level_on_software_rasterizer();
-  render::RenderPlan frame_plan(double frame_start);
+  render::RenderPlan frame_plan(bool paused);
   void place_canvas();
-  void step(double clock);
   void finish();
 
   static EM_BOOL on_touch(int type, const EmscriptenTouchEvent* e, void* self);
@@ -101,11 +105,7 @@ class Session {
   void context_lost();
   void context_restored();
 
-  app::Options options_;
-  app::ParsedScript script_;
-  app::TraceWriter* trace_;
-  app::GameClient client_;
-  app::RingSummary summary_;
+  app::Run& run_;
   // Remade whole when a lost context comes back: every GL name it held is gone.
   std::optional<render::Renderer> renderer_;
   audio::Mixer mixer_;
@@ -115,8 +115,9 @@ class Session {
   CanvasLayout layout_;
   double window_w_ = -1, window_h_ = -1, ratio_ = -1;
   double t0_ms_ = 0;
-  std::uint64_t start_loads_ = 0;
-  double last_clock_ = 0;
+  double last_present_ = 0;
+  std::optional<bool> focus_change_;    // from the page's events, for the next game frame
+  std::optional<bool> display_change_;  // the context lost (false) or back (true)
   bool shown_ = false;
   bool stopped_ = false;
   bool fullscreen_asked_ = false;
@@ -125,15 +126,8 @@ class Session {
   // The 3D pass's scale by the measured frame time; none in the bots' fast mode, whose frames
   // are spent stepping, not drawing.
   std::optional<DynamicResolution> resolution_;
-  double last_frame_start_ = 0;
+  double frame_start_ = 0, last_frame_start_ = 0;
 };
-
-std::vector<std::string> Session::build_list() {
-  std::vector<std::string> names;
-  SceneManager& scenes = SceneManager::get();
-  for (int i = 0; i < scenes.build_count(); ++i) names.push_back(scenes.build_name(i));
-  return names;
-}
 
 bool Session::open() {
   if (!context_.create(kCanvas)) {
@@ -142,13 +136,12 @@ bool Session::open() {
   }
   if (!make_renderer()) return false;
   hold_level_on_software_rasterizer();
-  if (options_.speed <= 1) {
+  if (run_.options().speed <= 1) {
     // Between half and full size, so that a frame keeps to 50 per second: the world goes soft
     // before it goes jerky; the interface stays sharp.
-    resolution_.emplace(20.0, 0.5f, 1.0f, client_.render_plan().render_scale);
+    resolution_.emplace(20.0, 0.5f, 1.0f, render::render_plan(rendering::quality()).render_scale);
   }
   audio_.open(mixer_);
-  client_.start();
 
   emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, on_touch);
   emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, on_touch);
@@ -165,11 +158,8 @@ bool Session::open() {
 
   place_canvas();
   t0_ms_ = emscripten_get_now();
-  start_loads_ = SceneManager::get().loads();
-  summary_.observe(SceneManager::get().loads(), SceneManager::get().active_name(), 0);
   EmscriptenVisibilityChangeEvent v;
-  if (emscripten_get_visibility_status(&v) == EMSCRIPTEN_RESULT_SUCCESS && v.hidden)
-    client_.loop().set_paused(FrameLoop::kFocus, true);
+  if (emscripten_get_visibility_status(&v) == EMSCRIPTEN_RESULT_SUCCESS && v.hidden) focus_change_ = false;
   return true;
 }
 
@@ -260,7 +250,7 @@ EM_BOOL Session::on_key(int, const EmscriptenKeyboardEvent* e, void* user) {
 EM_BOOL Session::on_visibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
   auto* self = static_cast<Session*>(user);
   // As focus loss in the window: only this reason is ours, a pause panel or an ad stays.
-  self->client_.loop().set_paused(FrameLoop::kFocus, e->hidden);
+  self->focus_change_ = !e->hidden;
   self->device_.set_hidden(e->hidden);
   if (e->hidden) {
     self->pointer_.release_all();
@@ -272,7 +262,7 @@ EM_BOOL Session::on_visibility(int, const EmscriptenVisibilityChangeEvent* e, vo
 // Until the context is back the game holds still (time and sound) and nothing is drawn.
 void Session::context_lost() {
   pointer_.release_all();
-  client_.loop().set_paused(FrameLoop::kDisplay, true);
+  display_change_ = false;
   log::warning("page: the WebGL context was lost; the game waits for it");
 }
 
@@ -284,7 +274,7 @@ void Session::context_restored() {
     stopped_ = true;
     return;
   }
-  client_.loop().set_paused(FrameLoop::kDisplay, false);
+  display_change_ = true;
   log::info("page: the WebGL context is back; everything it held is rebuilt");
 }
 
@@ -303,23 +293,47 @@ std::optional<Vec2> Session::page_position_of(const std::string& name) const {
               static_cast<float>(layout_.css_y + (layout_.pixel_height - at->y) * ky)};
 }
 
-void Session::step(double clock) {
-  Scene* scene = client_.step(clock, pointer_.take());
-  SceneManager& scenes = SceneManager::get();
-  summary_.observe(scenes.loads(), scenes.active_name(), client_.now());
-  if (options_.loads > 0 && scenes.loads() - start_loads_ >= options_.loads) stopped_ = true;
-  if (client_.quit()) stopped_ = true;
-  mixer_.sync(scene);
+app::PlatformInput Session::input() {
+  app::PlatformInput in;
+  in.snapshot = pointer_.take();
+  in.focused = focus_change_;
+  in.display = display_change_;
+  focus_change_.reset();
+  display_change_.reset();
+  return in;
 }
 
-render::RenderPlan Session::frame_plan(double frame_start) {
-  render::RenderPlan plan = client_.render_plan();
+render::RenderPlan Session::frame_plan(bool paused) {
+  render::RenderPlan plan = render::render_plan(rendering::quality());
   if (resolution_) {
-    if (!client_.paused()) resolution_->frame(frame_start - last_frame_start_);
+    if (!paused) resolution_->frame(frame_start_ - last_frame_start_);
     plan.render_scale = resolution_->scale();
   }
-  last_frame_start_ = frame_start;
+  last_frame_start_ = frame_start_;
   return plan;
+}
+
+void Session::present(const app::Presentation& frame) {
+  const double now = clock();
+  audio_.pump(frame.paused, now - last_present_);
+  last_present_ = now;
+  const render::RenderPlan plan = frame_plan(frame.paused);
+  if (!context_.lost())
+    renderer_->draw(frame.scene, layout_.pixel_width, layout_.pixel_height, plan);
+  device_.frame(frame.scene);
+  if (!shown_ && !context_.lost()) {
+    shown_ = true;
+    recess_js_first_frame();
+  }
+}
+
+// The browser draws in a process of its own, after the frame's callback returns: a timed frame
+// waits for its pixels (a one-pixel read), so its time is the whole frame's, drawing included,
+// and its cost the page's own work before that.
+void Session::wait_until_shown() {
+  if (context_.lost()) return;
+  unsigned char pixel[4];
+  glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
 }
 
 void Session::frame() {
@@ -331,48 +345,16 @@ void Session::frame() {
     unsigned char pixel[4];
     glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
   }
-  const double frame_start = emscripten_get_now();
+  frame_start_ = emscripten_get_now();
   place_canvas();
   Screen::set_size(layout_.pixel_width, layout_.pixel_height);
-  const double clock = (frame_start - t0_ms_) / 1000.0;
-  const int steps = options_.speed > 0 ? options_.speed : 1;
-  for (int i = 0; i < steps && !stopped_; ++i) step(clock);
-  audio_.pump(client_.paused(), clock - last_clock_);
-  last_clock_ = clock;
-  const render::RenderPlan plan = frame_plan(frame_start);
-  if (!context_.lost()) {
-    renderer_->draw(SceneManager::get().active(), layout_.pixel_width, layout_.pixel_height, plan);
-  }
-  device_.frame(SceneManager::get().active());
-  if (!shown_ && !context_.lost()) {
-    shown_ = true;
-    recess_js_first_frame();
-  }
-  // The browser draws in a process of its own, after this callback returns: a frame being timed
-  // waits for its pixels (a one-pixel read), so its time is the whole frame's, drawing included.
-  const double cpu_end = emscripten_get_now();
-  if (client_.benchmarking() && !context_.lost()) {
-    unsigned char pixel[4];
-    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-  }
-  const double end = emscripten_get_now();
-  client_.frame_shown((end - t0_ms_) / 1000.0, end - frame_start, cpu_end - frame_start);
-  if (client_.quit()) stopped_ = true;
-  if (stopped_) finish();
+  if (!run_.frame(*this)) finish();
 }
 
+// The run is over: its last frame stays on the canvas.
 void Session::finish() {
-  summary_.finish(client_.now());
-  if (options_.autoplay) {
-    for (const auto& l : summary_.lines()) {
-      if (trace_)
-        trace_->write("summary", {{"game", l.game}, {"played", l.played}, {"won", l.won}, {"lost", l.lost},
-                                  {"seconds", std::round(l.seconds * 1000.0) / 1000.0}});
-      log::info(app::RingSummary::format(l));
-    }
-  }
-  const std::string bench = client_.bench_report(layout_.pixel_width, layout_.pixel_height, "WebGL2");
-  if (!bench.empty()) log::info(bench.substr(0, bench.size() - 1));
+  stopped_ = true;
+  run_.finish(*this);
   emscripten_cancel_main_loop();
   recess_js_finished();
 }
@@ -382,9 +364,24 @@ Session* the_session = nullptr;
 
 }  // namespace
 
-void run(const app::Options& options, const app::ParsedScript& script, app::TraceWriter* trace) {
+std::optional<std::vector<std::pair<std::string, std::string>>> query_pairs() {
+  std::vector<char> text(kQueryLimit);
+  recess_js_query(text.data(), static_cast<int>(text.size()));
+  // Cut short, the JSON does not parse.
+  const auto json = nlohmann::json::parse(text.data(), nullptr, false);
+  if (!json.is_array()) return std::nullopt;
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (const auto& p : json) pairs.emplace_back(p[0].get<std::string>(), p[1].get<std::string>());
+  return pairs;
+}
+
+void notice(const std::string& text) {
+  EM_ASM({ if (Module.notice) Module.notice(UTF8ToString($0)); }, text.c_str());
+}
+
+void run(app::Run& run) {
   // Lives as long as the page: the browser calls its frames from now on.
-  auto* session = new Session(options, script, trace);
+  auto* session = new Session(run);
   the_session = session;
   if (!session->open()) {
     EM_ASM({ if (Module.onFatal) Module.onFatal("This browser could not start WebGL2 on the page."); });

@@ -1,7 +1,7 @@
 // Driver hooks: systems the frame loop does not know (the ads overlay) but that need the
 // driver's clock, which keeps running while the game is paused, and may pause the running loop
-// or take its input. Both drivers run every frame through run_frame, so such a system reaches
-// whichever loop is running without knowing the driver.
+// or take its input. Every frame of every platform (headless, the window, the page) runs through
+// run_frame, so such a system reaches whichever loop is running without knowing the platform.
 // A documented singleton: the list of installed hooks. Main thread only.
 #pragma once
 

@@ -4,7 +4,7 @@
 // written last, or those plus the one write whose trace line the kill cut off (the store traces
 // a write after it is on disk). Then two instances share one folder and are killed together,
 // 20 times: a reader watching the store while they play never finds it empty or torn.
-#include "app/headless/ring_summary.h"
+#include "app/run/ring_summary.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/scene_manager.h"
 #include "scenes/scenes.h"

@@ -1,7 +1,7 @@
 // The headless command line: bad input is refused before anything runs or is written.
-#include "app/headless/driver.h"
-#include "app/headless/input_feeder.h"
-#include "app/headless/script.h"
+#include "app/run/frame_times.h"
+#include "app/run/input_feeder.h"
+#include "app/run/script.h"
 #include "support/run_recess.h"
 
 using namespace recess::app;

@@ -182,8 +182,10 @@ TEST(OutsideFiles, AnOutputAimedAtAFileTheRunKeepsOrReadsIsRefusedAndTheFileKept
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.option) + " " + c.path);
-    const auto r = run_game("--headless --seconds 1 --input " + q(root / "play.txt") + " --data-dir " + q(data) +
-                            " " + c.option + " " + q(c.path));
+    // A screenshot is the window's (refused before the window opens); the rest are headless.
+    const std::string run = std::string(c.option) == "--screenshot" ? "--screenshot-at 0.5" : "--headless";
+    const auto r = run_game(run + " --seconds 1 --input " + q(root / "play.txt") + " --data-dir " + q(data) + " " +
+                            c.option + " " + q(c.path));
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(lines(r.err), 1) << r.err;
     EXPECT_NE(r.err.find(std::string(c.option) + " '"), std::string::npos) << r.err;
@@ -203,7 +205,8 @@ TEST(OutsideFiles, AnOutputAimedAtAFileTheRunKeepsOrReadsIsRefusedAndTheFileKept
     EXPECT_FALSE(fs::exists(p));
   }
   for (const char* other : {"--screenshot", "--mix"}) {
-    const auto both = run_game("--headless --seconds 1 --data-dir " + q(data) + " --trace " + q(root / "out") + " " +
+    const std::string run = std::string(other) == "--screenshot" ? "--screenshot-at 0.5" : "--headless";
+    const auto both = run_game(run + " --seconds 1 --data-dir " + q(data) + " --trace " + q(root / "out") + " " +
                                other + " " + q(root / "." / "out"));
     EXPECT_EQ(both.status, 2);
     EXPECT_NE(both.err.find("is another output of this run"), std::string::npos) << both.err;
@@ -217,7 +220,7 @@ TEST(OutsideFiles, AMixIsForHeadlessRunsAndNeedsAFileName) {
     std::string args;
     const char* says;
   } cases[] = {
-      {"--seconds 1 --mix " + q(root / "m.wav"), "--mix is for headless runs"},
+      {"--seconds 1 --mix " + q(root / "m.wav"), "--mix: not in the window"},
       {"--headless --seconds 1 --mix -", "--mix writes a WAV file and needs its name"},
       {"--headless --seconds 1 --mix " + q(root / "no" / "such" / "m.wav"), "--mix: couldn't write"},
   };

@@ -1,6 +1,6 @@
 // Inputs the fuzzers found, kept as cases: the readers refuse them instead of passing on a value
 // that is not what the text says.
-#include "app/headless/script.h"
+#include "app/run/script.h"
 #include "engine/prefs/prefs.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The autoplay summary: which scene ends a mini-game decides its result, and the binary's
 // summary agrees with the scene loads of its own trace, whatever scenes the build list holds.
-#include "app/headless/ring_summary.h"
+#include "app/run/ring_summary.h"
 #include "support/run_recess.h"
 
 #include <map>

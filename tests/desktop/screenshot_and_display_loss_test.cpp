@@ -1,7 +1,7 @@
 // The window's outputs and its end: F12 shots never overwrite an earlier one or follow a link, a
 // --screenshot that cannot be written is a failure, and a display that goes away under the
 // window stops the game in one defined way.
-#include "app/client/screenshot.h"
+#include "app/desktop/screenshot.h"
 #include "app/desktop/desktop.h"
 #include "support/folder_test.h"
 #include "support/run_recess.h"

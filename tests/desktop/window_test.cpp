@@ -77,6 +77,12 @@ int only_pushed_focus_events(void*, SDL_Event* e) {
   return focus && e->window.windowID != 0 ? 0 : 1;
 }
 
+// One run in the window with these options, on the scene loaded, and no script or trace.
+int play(const app::Options& o) {
+  app::Run run(o, {}, nullptr);
+  return app::run_desktop(run);
+}
+
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -99,7 +105,7 @@ class WindowTest : public ::testing::Test {
     o.screenshot_file = shot;
     o.screenshot_at = at;
     o.seconds = seconds;
-    EXPECT_EQ(app::run_desktop(o), 0);
+    EXPECT_EQ(play(o), 0);
     Png p = load_png(shot);
     EXPECT_EQ(p.w, Screen::width());
     EXPECT_EQ(p.h, Screen::height());
@@ -283,7 +289,7 @@ TEST_F(WindowTest, LosingFocusStopsGameTimeWhateverTheTimeScale) {
   Time::set_time_scale(4);
   app::Options o;
   o.seconds = 60;  // a bound only: the thief closes the window once the game has gone on
-  const int status = app::run_desktop(o);
+  const int status = play(o);
   driver_hooks::remove(&giver);
   ASSERT_EQ(status, 0);
   ASSERT_GT(thief->frames, 0) << "the game never ran: paused from its first frame";

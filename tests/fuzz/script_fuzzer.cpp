@@ -1,7 +1,7 @@
 // Any text may be handed to --input. The reader must never crash, and it either refuses the
 // script with a line inside it and no events, or gives events the driver can play: sorted,
 // at finite times of 0 or more, on lines of the script, with the arguments each kind needs.
-#include "app/headless/script.h"
+#include "app/run/script.h"
 
 #include <algorithm>
 #include <cctype>

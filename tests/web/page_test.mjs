@@ -230,6 +230,7 @@ describe('the reasons the game cannot start, on screen', () => {
     ['a bad query value', 'seed=abc', '', /could not start: "seed" must be a whole number/],
     ['an unknown scene', 'scene=Nope', '', /could not start: .*no scene named 'Nope'/],
     ['a trace to a file', 'trace=out.txt', '', /takes only "trace=console"/],
+    ['an option the page cannot take', 'width=300', '', /could not start: "width": not in the page, whose canvas fills/],
     ['no WebAssembly', '', 'delete window.WebAssembly;', /needs WebAssembly/],
   ]) {
     test(what, async () => {

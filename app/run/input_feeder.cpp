@@ -1,4 +1,4 @@
-#include "app/headless/input_feeder.h"
+#include "app/run/input_feeder.h"
 
 #include "engine/core/excerpt.h"
 #include "engine/core/log.h"

@@ -1,4 +1,4 @@
-#include "app/headless/script.h"
+#include "app/run/script.h"
 
 #include "engine/core/excerpt.h"
 #include "engine/core/number_text.h"

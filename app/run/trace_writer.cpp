@@ -1,4 +1,4 @@
-#include "app/headless/trace_writer.h"
+#include "app/run/trace_writer.h"
 
 #include "engine/core/excerpt.h"
 #include "engine/core/log.h"

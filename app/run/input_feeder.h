@@ -1,9 +1,9 @@
 // Input that does not come from a person at the keyboard: the input script's events and the
-// bots' gestures, added to a frame's snapshot. Both drivers use it, so a script or --autoplay
-// plays the same in the window as headless.
+// bots' gestures, added to a frame's snapshot. The run feeds every platform through it, so a
+// script or --autoplay plays the same in the window and the page as headless.
 #pragma once
 
-#include "app/headless/script.h"
+#include "app/run/script.h"
 #include "autoplay/bot.h"
 #include "engine/input/input.h"
 

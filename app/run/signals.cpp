@@ -1,4 +1,4 @@
-#include "app/headless/signals.h"
+#include "app/run/signals.h"
 
 #include <csignal>
 #include <initializer_list>

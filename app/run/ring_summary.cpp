@@ -1,4 +1,4 @@
-#include "app/headless/ring_summary.h"
+#include "app/run/ring_summary.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-// The headless input script: one event per line, '#' starts a comment, times in unscaled
+// The input script (--input), played the same on every platform: one event per line, '#' starts a comment, times in unscaled
 // seconds from the start of the run:
 //   T down X Y | T move X Y | T up X Y | T tap X Y | T click NAME | T key K | T dump | T quit
 //   T focus-lost | T focus-gained   (the window losing and regaining the focus: a pause)

@@ -2,7 +2,7 @@
 // played when its scene loads and ends when the next scene loads; it is won when that scene is
 // "Win" (for "SlapScene", which has no losing end, "RunnerScene") and lost when it is "Lose".
 // Any other next scene (a restart, the end of the run) counts the play but neither result.
-// Seconds are driver seconds (the trace's t) spent in the scene.
+// Seconds are run seconds (the trace's t) spent in the scene.
 #pragma once
 
 #include <cstdint>

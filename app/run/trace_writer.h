@@ -1,8 +1,8 @@
-// The trace: JSON lines, each with "t" (driver seconds, 3 decimals), "frame" and "type", written
+// The trace: JSON lines, each with "t" (run seconds, 3 decimals), "frame" and "type", written
 // and flushed one by one, so a run that is killed leaves a readable trace up to that moment.
 // It collects the engine's trace events and log lines (errors as type "error"). A write that
 // fails (a full disk, a file size limit) is reported once on stderr and marks the trace failed;
-// the drivers then end the run with a non-zero status rather than go on with a trace cut short.
+// the run then ends with the status 1 rather than go on with a trace cut short.
 #pragma once
 
 #include "engine/scene/scene.h"

@@ -1,5 +1,5 @@
 // Reading the framebuffer back into a PNG; see screenshot.h.
-#include "app/client/screenshot.h"
+#include "app/desktop/screenshot.h"
 
 #include "app/render/gl.h"
 

@@ -1,7 +1,8 @@
 // Signals a run must survive or end cleanly on. SIGTERM, SIGINT and SIGHUP only record that they
-// came (the handler sets a flag, nothing else, so it is safe at any moment); the headless loop
-// asks after every frame and ends the run as it would at its last second: trace flushed, summary
-// printed, but with the status 128 + the signal's number. A second such signal kills at once.
+// came (the handler sets a flag, nothing else, so it is safe at any moment); the run asks before
+// every game frame, on every platform, and ends as it would at its last second: trace flushed,
+// summary printed, but with the status 128 + the signal's number. A second such signal kills at
+// once.
 // SIGXFSZ is ignored, so a write past the file size limit (`ulimit -f`) fails like one on a full
 // disk, and is handled as such, instead of killing the game at its first write; SIGPIPE likewise,
 // so a trace on standard output into a pipe whose reader has gone fails as a write does.

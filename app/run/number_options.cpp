@@ -1,4 +1,4 @@
-#include "app/headless/number_options.h"
+#include "app/run/number_options.h"
 
 #include "engine/core/excerpt.h"
 
