@@ -42,6 +42,23 @@ async function play(page, expected) {
   await page.tap(at.x, at.y);
   await page.waitFor(() => scenes(page).includes(expected), 10000, () => `${expected} (seen: ${scenes(page).join(', ')})`);
 }
+// The preference file as the browser's storage holds it ('' before its first copy there): what a
+// reload finds, which the copy in memory may be ahead of.
+const savedPrefs = (page) => page.evaluate(`new Promise((done) => {
+  const open = indexedDB.open('/data');
+  open.onerror = () => done('');
+  open.onsuccess = () => {
+    const db = open.result;
+    if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); done(''); return; }
+    const get = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get('/data/prefs.json');
+    get.onerror = () => { db.close(); done(''); };
+    get.onsuccess = () => {
+      db.close();
+      const entry = get.result;
+      done(entry && entry.contents ? new TextDecoder().decode(entry.contents) : '');
+    };
+  };
+})`);
 // Writes a file of the data folder as a person editing the site's storage would, and keeps it.
 async function edit(page, name, text) {
   await page.evaluate(`new Promise((done) => {
@@ -139,7 +156,9 @@ describe('a reload while progress is being saved', () => {
     const page = await fresh();
     await started(page);
     await play(page, 'SlapScene');
-    await page.waitFor(() => page.evaluate('!Module.recessSyncing'), 10000, 'progress saved');
+    // The old progress is in storage before the first reload (the copy of the scene's keys may
+    // still be on its way when the scene has loaded).
+    await page.waitFor(async () => /"LastScene": ?"SlapScene"/.test(await savedPrefs(page)), 10000, 'progress saved');
     // Each reload comes at once after a write that starts a copy to storage.
     for (const scene of ['Sugar', 'RunnerScene', 'MarbleGame_2']) {
       await page.evaluate(`(() => {
