@@ -383,7 +383,12 @@ void PlayerMarker::update() {
       UIRect* rr = ring_o->get_component<UIRect>();
       rr->size = {std::max(20.0f, glm::length(*r - *l) / k), std::max(10.0f, std::abs(f->y - n->y) / k + 8)};
       ring_o->transform().set_local_position({c->x / k, c->y / k, 0});
-      tag_o->transform().set_local_position({top->x / k, top->y / k, 0});
+      // The chip (150 x 96 reference units about its centre) stays whole on screen when the
+      // runner is at an edge.
+      const float half_w = 75 * k, half_h = 48 * k;
+      const float tag_x = std::clamp(top->x, half_w, std::max(half_w, screen.x - half_w));
+      const float tag_y = std::max(top->y, half_h);
+      tag_o->transform().set_local_position({tag_x / k, tag_y / k, 0});
     }
   }
   bool quiet = false;

@@ -14,6 +14,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
 #include "game/candy/needle_controll.h"
+#include "game/red_light/game_manager.h"
 #include "game/red_light/main_player.h"
 #include "game/red_light/player_ai.h"
 #include "scenes/red_light/view.h"
@@ -90,6 +91,9 @@ class ShowTest : public test_support::SceneFixture, public ::testing::WithParamI
     Screen::set_size(GetParam().w, GetParam().h);
     clock::set(std::make_unique<VirtualClock>(*LocalDateTime::parse("2024-05-01T10:00:00")));
     random::init_state(3);
+    // The race's seed stream lasts the process, as it lasts the game's; each check plays the
+    // race of a first launch, whatever ran before it in the same process.
+    game::GameManager::seedGeneratorInitialized = false;
   }
   void TearDown() override {
     SceneFixture::TearDown();
