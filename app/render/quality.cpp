@@ -31,6 +31,10 @@ RenderPlan render_plan(const QualityPreset& preset) {
     // At the lower levels shadows follow a moving caster every other frame: the shadow pass is
     // a third of a busy frame's cost on a software rasterizer, and a frame's lag hardly shows.
     p.shadow_interval = d <= 20 ? 2 : 1;
+    // At the lower levels shadows fall on the grounds and walls only: a figure's shadow on the
+    // ground is what a player sees at a small device's screen size, and shading every figure's
+    // pixels against the map costs as much as the ground's.
+    p.shadows_on_props = d > 20;
   }
   return p;
 }

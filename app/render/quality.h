@@ -19,6 +19,8 @@ struct RenderPlan {
   int shadow_taps = 0;      // 1 (one bilinear compare), 4 (a tent over 3 x 3 texels) or 9
   float shadow_reach = 0;   // half the width of the shadowed area at most, metres
   int shadow_interval = 1;  // frames a map of moving casters is kept for, at most
+  // Whether shadows fall on figures and props too, or only on grounds and walls.
+  bool shadows_on_props = true;
   float particle_share = 1; // fraction of each burst that is drawn
   bool outlines = true;
   // Smooth staircase edges with a full-screen filter after the 3D pass (where there is no

@@ -21,21 +21,22 @@ Vec4 to_vec(Color c) { return {c.r, c.g, c.b, c.a}; }
 // hidden pixels before they are shaded.
 void sort_front_to_back(const Mat4& view_proj, RenderList& out) {
   const Vec4 depth_row{view_proj[0][3], view_proj[1][3], view_proj[2][3], view_proj[3][3]};
-  std::array<float, kMeshSlots> nearest{};
+  std::array<float, kMeshSlots> nearest;
+  nearest.fill(1e30f);
   std::vector<std::pair<float, std::size_t>> order;
   std::vector<Instance> sorted;
-  for (int i = 0; i < kMeshSlots; ++i) {
-    std::vector<Instance>& list = out.lists[kOpaque][static_cast<std::size_t>(i)];
-    nearest[static_cast<std::size_t>(i)] = 1e30f;
-    if (list.empty()) continue;
-    order.clear();
-    for (std::size_t k = 0; k < list.size(); ++k) order.emplace_back(glm::dot(depth_row, list[k].model[3]), k);
-    std::sort(order.begin(), order.end());
-    sorted.clear();
-    for (const auto& [d, k] : order) sorted.push_back(list[k]);
-    list.swap(sorted);
-    nearest[static_cast<std::size_t>(i)] = order.front().first;
-  }
+  for (SlotLists& lists : out.lists[kOpaque])
+    for (int i = 0; i < kMeshSlots; ++i) {
+      std::vector<Instance>& list = lists[static_cast<std::size_t>(i)];
+      if (list.empty()) continue;
+      order.clear();
+      for (std::size_t k = 0; k < list.size(); ++k) order.emplace_back(glm::dot(depth_row, list[k].model[3]), k);
+      std::sort(order.begin(), order.end());
+      sorted.clear();
+      for (const auto& [d, k] : order) sorted.push_back(list[k]);
+      list.swap(sorted);
+      nearest[static_cast<std::size_t>(i)] = std::min(nearest[static_cast<std::size_t>(i)], order.front().first);
+    }
   out.slot_order.resize(kMeshSlots);
   for (int i = 0; i < kMeshSlots; ++i) out.slot_order[static_cast<std::size_t>(i)] = i;
   std::stable_sort(out.slot_order.begin(), out.slot_order.end(), [&](int a, int b) {
@@ -69,8 +70,8 @@ bool outside(const std::array<Vec4, 6>& planes, Vec3 c, float radius) {
 void build_render_list(Scene& scene, const Mat4& view_proj, float px_per_m, bool outlines,
                        RenderList& out) {
   for (auto& kind : out.lists)
-    for (auto& l : kind) l.clear();
-  out.patterned = {};
+    for (auto& pattern : kind)
+      for (auto& l : pattern) l.clear();
   out.casters.clear();
   out.caster_lo = Vec3{1e9f};
   out.caster_hi = Vec3{-1e9f};
@@ -122,8 +123,7 @@ void build_render_list(Scene& scene, const Mat4& view_proj, float px_per_m, bool
     // Grounds, walls and planes cover much of the view behind everything else.
     const bool backdrop = mr->mesh == Primitive::Plane || largest >= 12;
     const ListKind kind = mat->color.a < 0.999f ? kTransparent : backdrop ? kBackdrop : kOpaque;
-    out.lists[kind][slot].push_back(inst);
-    if (inst.extra.z > 0) out.patterned[kind] = true;
+    out.lists[kind][static_cast<std::size_t>(inst.extra.z)][slot].push_back(inst);
     if (outlined) {
       const Vec4 clip = view_proj * Vec4(c, 1);
       const float w = std::max(clip.w, 1e-3f);
@@ -134,7 +134,7 @@ void build_render_list(Scene& scene, const Mat4& view_proj, float px_per_m, bool
       inst.color = to_vec(mat->get_color("_OutlineColor", {0, 0, 0, 1}));
       inst.extra.y = outline_w;
       inst.extra.z = 0;
-      out.lists[kOutline][slot].push_back(inst);
+      out.lists[kOutline][kUnpatterned][slot].push_back(inst);
     }
   }
   sort_front_to_back(view_proj, out);

@@ -42,6 +42,17 @@ enum ListKind : std::size_t {
   kListKinds = 4,
 };
 
+// The surface patterns a material may ask for (its "_Pattern"), one lit program each: the
+// software rasterizer runs every branch of a shader on every pixel, so a ground of grain drawn
+// by a program that also draws tiles and stripes would pay for all three.
+enum PatternKind : std::size_t {
+  kUnpatterned = 0,
+  kGrainPattern = 1,
+  kTilePattern = 2,
+  kStripePattern = 3,
+  kPatternKinds = 4,
+};
+
 struct Caster {
   std::size_t primitive;
   float radius;  // of its round cross-section, metres
@@ -50,12 +61,10 @@ struct Caster {
 };
 
 struct RenderList {
-  std::array<SlotLists, kListKinds> lists;
+  // By list kind and surface pattern (outlines are all kUnpatterned).
+  std::array<std::array<SlotLists, kPatternKinds>, kListKinds> lists;
   // Opaque (and outline) slots, by the view depth of their nearest instance.
   std::vector<int> slot_order;
-  // Whether any instance of a list kind has a surface pattern (then its pass needs the shader
-  // that draws them).
-  std::array<bool, kListKinds> patterned{};
   // Where outlined figures may lie on the screen (normalized device coordinates, lo > hi when
   // none is in view): their silhouettes are the edges worth smoothing.
   Vec2 outlined_lo{1e9f}, outlined_hi{-1e9f};

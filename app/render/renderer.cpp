@@ -22,9 +22,10 @@ namespace recess::render {
 Renderer::Renderer(GlyphSourceOpener glyphs) : open_glyphs_(std::move(glyphs)) {}
 
 Renderer::~Renderer() {
-  for (const auto& variants : lit_)
-    for (const MeshProgram& p : variants)
-      if (p.id) glDeleteProgram(p.id);
+  for (const auto& patterns : lit_)
+    for (const auto& variants : patterns)
+      for (const MeshProgram& p : variants)
+        if (p.id) glDeleteProgram(p.id);
   if (outline_.id) glDeleteProgram(outline_.id);
   if (depth_program_) glDeleteProgram(depth_program_);
   if (sky_program_) glDeleteProgram(sky_program_);
@@ -50,14 +51,15 @@ Renderer::MeshProgram Renderer::make_mesh_program(const char* fragment, const ch
   return p;
 }
 
-const Renderer::MeshProgram& Renderer::lit_program(int taps, bool patterns) {
+const Renderer::MeshProgram& Renderer::lit_program(int taps, PatternKind pattern, bool rim) {
   constexpr int kTaps[] = {0, 1, 4, 9};
   const std::size_t i = taps <= 0 ? 0 : taps == 1 ? 1 : taps <= 4 ? 2 : 3;
-  MeshProgram& p = lit_[i][patterns ? 1 : 0];
+  MeshProgram& p = lit_[i][pattern][rim ? 0 : 1];
   if (!p.tried)
     p = make_mesh_program("mesh.frag", "mesh",
-                          "#define TAPS " + std::to_string(kTaps[i]) + "\n#define PATTERNS " +
-                              (patterns ? "1" : "0") + "\n");
+                          "#define TAPS " + std::to_string(kTaps[i]) + "\n#define PATTERN " +
+                              std::to_string(static_cast<int>(pattern)) + "\n#define RIM " + (rim ? "1" : "0") +
+                              "\n");
   return p;
 }
 
@@ -77,7 +79,7 @@ void Renderer::use(const MeshProgram& p, const FrameUniforms& u, bool outline) {
 }
 
 bool Renderer::init() {
-  outline_ = make_mesh_program("outline.frag", "outline", "#define TAPS 0\n#define PATTERNS 0\n");
+  outline_ = make_mesh_program("outline.frag", "outline", "#define TAPS 0\n#define PATTERN 0\n#define RIM 0\n");
   depth_program_ = make_program("depth.vert", "depth.frag", "shadow");
   if (!outline_.id || !depth_program_) return false;
   depth_light_vp_ = glGetUniformLocation(depth_program_, "u_light_vp");
@@ -138,9 +140,15 @@ void Renderer::draw_background(const Camera& cam) {
   glBindVertexArray(0);
 }
 
+// A pass per surface pattern present. Grounds and walls go without the rim light: it is there to
+// stand figures off what lies behind them, and a ground pays for it on most of the screen.
 void Renderer::draw_lit(ListKind kind, int taps, const FrameUniforms& u) {
-  use(lit_program(taps, list_.patterned[kind]), u, false);
-  meshes_.draw(list_.lists[kind], kind == kBackdrop || kind == kTransparent ? nullptr : &list_.slot_order);
+  for (std::size_t k = 0; k < kPatternKinds; ++k) {
+    const SlotLists& lists = list_.lists[kind][k];
+    if (std::all_of(lists.begin(), lists.end(), [](const auto& l) { return l.empty(); })) continue;
+    use(lit_program(taps, static_cast<PatternKind>(k), kind != kBackdrop), u, false);
+    meshes_.draw(lists, kind == kBackdrop || kind == kTransparent ? nullptr : &list_.slot_order);
+  }
 }
 
 void Renderer::draw_meshes(const Camera& cam, const FrameUniforms& u, const RenderPlan& q) {
@@ -171,13 +179,13 @@ void Renderer::draw_meshes(const Camera& cam, const FrameUniforms& u, const Rend
     draw_lit(kBackdrop, taps, u);
     glFlush();
   }
-  draw_lit(kOpaque, taps, u);
+  draw_lit(kOpaque, q.shadows_on_props ? taps : 0, u);
   if (software_) glFlush();
   // Outlines: the back faces of a shell pushed out along the normals, before a GPU's backdrop
   // so that it too is hidden where they show.
   use(outline_, u, true);
   glCullFace(GL_FRONT);
-  meshes_.draw(list_.lists[kOutline], &list_.slot_order);
+  meshes_.draw(list_.lists[kOutline][kUnpatterned], &list_.slot_order);
   if (software_) glFlush();
   glCullFace(GL_BACK);
   if (!software_) draw_lit(kBackdrop, taps, u);
@@ -188,7 +196,7 @@ void Renderer::draw_meshes(const Camera& cam, const FrameUniforms& u, const Rend
   glCullFace(GL_BACK);
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
-  draw_lit(kTransparent, taps, u);
+  draw_lit(kTransparent, q.shadows_on_props ? taps : 0, u);
   glDisable(GL_CULL_FACE);
 }
 

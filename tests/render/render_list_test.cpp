@@ -39,14 +39,16 @@ class RenderListTest : public ::testing::Test {
   }
   std::size_t count(ListKind kind) const {
     std::size_t n = 0;
-    for (const auto& l : list.lists[kind]) n += l.size();
+    for (const auto& pattern : list.lists[kind])
+      for (const auto& l : pattern) n += l.size();
     return n;
   }
   // Every instance of a list kind, as (slot, z of its position), in drawing order.
   std::vector<std::pair<int, float>> drawn(ListKind kind) const {
     std::vector<std::pair<int, float>> out;
     for (int slot : list.slot_order)
-      for (const Instance& i : list.lists[kind][static_cast<std::size_t>(slot)]) out.emplace_back(slot, i.model[3].z);
+      for (const auto& pattern : list.lists[kind])
+        for (const Instance& i : pattern[static_cast<std::size_t>(slot)]) out.emplace_back(slot, i.model[3].z);
     return out;
   }
 
@@ -104,7 +106,7 @@ TEST_F(RenderListTest, FarRoundShapesGetCoarserMeshes) {
     build();
     int near_slot = -1, far_slot = -1;
     for (int s = 0; s < kMeshSlots; ++s)
-      for (const Instance& i : list.lists[kOpaque][static_cast<std::size_t>(s)])
+      for (const Instance& i : list.lists[kOpaque][kUnpatterned][static_cast<std::size_t>(s)])
         (i.model[3].z == c.near_z ? near_slot : far_slot) = s;
     const int base = static_cast<int>(c.mesh) * kDetailLevels;
     EXPECT_EQ(near_slot, base) << static_cast<int>(c.mesh);
@@ -131,7 +133,7 @@ TEST_F(RenderListTest, TransparentBackdropAndOutlinedMeshesGoToTheirLists) {
   EXPECT_EQ(count(kBackdrop), 2u);
   ASSERT_EQ(count(kOutline), 1u);
   const auto outline = drawn(kOutline);
-  const Instance& shell = list.lists[kOutline][static_cast<std::size_t>(outline[0].first)][0];
+  const Instance& shell = list.lists[kOutline][kUnpatterned][static_cast<std::size_t>(outline[0].first)][0];
   EXPECT_EQ(shell.color, Vec4(1, 0, 0, 1));
   EXPECT_GT(shell.extra.y, 0.0f);
   // Neither the transparent sphere nor the grounds cast; the plane never does.
@@ -181,7 +183,7 @@ TEST(ShadowCache, KeepsTheMapWhileStillAndForIntervalFramesWhileMoving) {
 namespace recess::render {
 namespace {
 
-TEST_F(RenderListTest, SurfacePatternsReachTheirInstancesAndFlagTheirList) {
+TEST_F(RenderListTest, SurfacePatternsReachTheirInstancesInTheirPatternsList) {
   const struct {
     float pattern;
     bool colour_given;
@@ -196,12 +198,12 @@ TEST_F(RenderListTest, SurfacePatternsReachTheirInstancesAndFlagTheirList) {
     if (c.colour_given) ground.material->set_color("_PatternColor", {1, 1, 1, 1});
     build();
     ASSERT_EQ(count(kBackdrop), 1u);
+    // Each pattern is drawn by a program of its own, from a list of its own.
     const Instance* inst = nullptr;
-    for (const auto& l : list.lists[kBackdrop])
+    for (const auto& l : list.lists[kBackdrop][static_cast<std::size_t>(c.want_kind)])
       if (!l.empty()) inst = &l[0];
+    ASSERT_NE(inst, nullptr) << c.pattern;
     EXPECT_EQ(inst->extra.z, c.want_kind) << c.pattern;
-    EXPECT_EQ(list.patterned[kBackdrop], c.want_kind > 0) << c.pattern;
-    EXPECT_FALSE(list.patterned[kOpaque]);
     if (c.want_kind > 0) {
       EXPECT_FLOAT_EQ(inst->extra.w, 2);
       // Without a colour of its own the pattern is a darker shade of the surface.
@@ -216,7 +218,10 @@ TEST_F(RenderListTest, UnlitMaterialsIgnorePatterns) {
   MeshRenderer& sign = add(Primitive::Cube, {0, 0, 10}, {1, 1, 1, 1}, Vec3{1}, "Unlit");
   sign.material->set_float("_Pattern", 2);
   build();
-  EXPECT_FALSE(list.patterned[kOpaque]);
+  ASSERT_EQ(count(kOpaque), 1u);
+  std::size_t plain = 0;
+  for (const auto& l : list.lists[kOpaque][kUnpatterned]) plain += l.size();
+  EXPECT_EQ(plain, 1u);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Lit meshes: hemisphere ambient between the ground's and the sky's colour, one directional
 // light with filtered shadows, a rim of sky light along silhouettes, and surface patterns in
-// world space. Built once per shadow filter (TAPS 0, 1, 4 or 9) and with or without patterns
-// (PATTERNS 0 or 1): the software rasterizer runs every branch of a shader for every pixel
-// block, so a choice made by a uniform or an attribute costs all of its branches.
+// world space. Built once per shadow filter (TAPS 0, 1, 4 or 9), surface pattern (PATTERN 0
+// none, 1 grain, 2 tiles, 3 stripes) and rim light (RIM 0 or 1): the software rasterizer runs
+// every branch of a shader for every pixel block, so a choice made by a uniform or an
+// attribute costs all of its branches.
 in vec3 v_normal;
 in vec3 v_world;
 in vec4 v_light;
@@ -42,7 +43,7 @@ float shadow_at(vec4 lp) {
 #endif
 }
 
-#if PATTERNS
+#if PATTERN > 0
 uniform sampler2D u_grain;
 
 // 0 where the surface shows its colour, 1 where the pattern's colour covers it.
@@ -50,27 +51,26 @@ float pattern(vec3 n, vec3 w) {
   vec3 an = abs(n);
   vec2 uv = an.y >= max(an.x, an.z) ? w.xz : an.z >= an.x ? w.xy : w.zy;
   uv /= max(v_pattern.y, 1e-3);
-  // One mipmapped read of the soft grain serves every pattern: the software rasterizer runs
-  // every branch below for every pixel, so none of them hashes cells of its own.
+#if PATTERN == 1
+  // Grain: soft, low-contrast patches and clumps that even out with distance, from one
+  // mipmapped read.
   float grain = texture(u_grain, uv * 0.25).r;
-  if (v_pattern.x < 1.5) {
-    // Grain: soft, low-contrast patches and clumps that even out with distance.
-    return clamp(0.35 + 1.2 * (grain - 0.5), 0.0, 1.0);
-  }
-  if (v_pattern.x < 2.5) {
-    // Tiles: joints 3 % of a slab wide, each slab a shade lighter or darker than the next.
-    vec2 f = fract(uv);
-    vec2 d = min(f, 1.0 - f);
-    float edge = min(d.x, d.y);
-    float aa = max(fwidth(edge), 1e-4);
-    float joint = 1.0 - smoothstep(0.015 - aa, 0.015 + aa, edge);
-    float slab = texelFetch(u_grain, ivec2(mod(floor(uv) * 37.0, 128.0)), 0).r;
-    return max(joint, 0.22 * slab);
-  }
+  return clamp(0.35 + 1.2 * (grain - 0.5), 0.0, 1.0);
+#elif PATTERN == 2
+  // Tiles: joints 3 % of a slab wide, each slab a shade lighter or darker than the next.
+  vec2 f = fract(uv);
+  vec2 d = min(f, 1.0 - f);
+  float edge = min(d.x, d.y);
+  float aa = max(fwidth(edge), 1e-4);
+  float joint = 1.0 - smoothstep(0.015 - aa, 0.015 + aa, edge);
+  float slab = texelFetch(u_grain, ivec2(mod(floor(uv) * 37.0, 128.0)), 0).r;
+  return max(joint, 0.22 * slab);
+#else
   // Stripes: a painted line a fifth of each repeat wide.
   float f = abs(fract(uv.x) - 0.5);
   float aa = max(fwidth(uv.x), 1e-4);
   return 1.0 - smoothstep(0.1 - aa, 0.1 + aa, f);
+#endif
 }
 #endif
 
@@ -84,15 +84,17 @@ void main() {
   float sh = 1.0;
 #endif
   vec3 base = v_color.rgb;
-#if PATTERNS
-  if (v_pattern.x > 0.5) base = mix(base, v_pattern_color.rgb, pattern(n, v_world) * v_pattern_color.a);
+#if PATTERN > 0
+  base = mix(base, v_pattern_color.rgb, pattern(n, v_world) * v_pattern_color.a);
 #endif
   vec3 ambient = mix(u_ground, u_sky, n.y * 0.5 + 0.5);
   vec3 c = base * (ambient + 0.62 * ndl * mix(0.3, 1.0, sh));
+#if RIM
   // Sky light grazing the silhouettes, so that figures stand off the ground behind them; only
   // on faces turned sideways, since floors and tops seen at a grazing angle would wash out.
   vec3 v = normalize(u_eye - v_world);
   float rim = 1.0 - max(dot(n, v), 0.0);
   c += u_sky * (rim * rim * rim) * 0.35 * (1.0 - abs(n.y)) * mix(0.5, 1.0, sh);
+#endif
   o_color = vec4(min(c, vec3(1.0)), v_color.a);
 }
