@@ -54,7 +54,7 @@ Renderer::MeshProgram Renderer::make_mesh_program(const char* fragment, const ch
 const Renderer::MeshProgram& Renderer::lit_program(int taps, PatternKind pattern, bool rim) {
   constexpr int kTaps[] = {0, 1, 4, 9};
   const std::size_t i = taps <= 0 ? 0 : taps == 1 ? 1 : taps <= 4 ? 2 : 3;
-  MeshProgram& p = lit_[i][pattern][rim ? 0 : 1];
+  MeshProgram& p = lit_[i][pattern][rim ? 1 : 0];
   if (!p.tried)
     p = make_mesh_program("mesh.frag", "mesh",
                           "#define TAPS " + std::to_string(kTaps[i]) + "\n#define PATTERN " +
@@ -169,26 +169,23 @@ void Renderer::draw_meshes(const Camera& cam, const FrameUniforms& u, const Rend
 
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  // A software rasterizer gets the grounds first, then a flush: its threads shade the frame's
-  // biggest fills while this thread still transforms and bins the figures (most of its share of
-  // the frame), instead of both waiting for each other; the figures and their outlines are
-  // flushed in turn (a flush per mesh slot was slower: llvmpipe waits once too many flushed
-  // scenes queue up). The grounds shaded under the figures cost less than that wait. A GPU
-  // gets them last, so that what stands on them hides their pixels before they are shaded.
-  if (software_) {
-    draw_lit(kBackdrop, taps, u);
-    glFlush();
-  }
+  // The figures and props first, then the grounds and walls behind them, so that the depth
+  // test rejects the ground's pixels under every figure before they are shaded (on the software
+  // rasterizer the ground's shading is the frame's biggest fill). A software rasterizer is
+  // flushed after the figures and after their outlines: its threads shade those while this
+  // thread still transforms and bins the next (most of its share of the frame), instead of both
+  // waiting for each other (a flush per mesh slot was slower: llvmpipe waits once too many
+  // flushed scenes queue up).
   draw_lit(kOpaque, q.shadows_on_props ? taps : 0, u);
   if (software_) glFlush();
-  // Outlines: the back faces of a shell pushed out along the normals, before a GPU's backdrop
-  // so that it too is hidden where they show.
+  // Outlines: the back faces of a shell pushed out along the normals, before the backdrop so
+  // that it too is hidden where they show.
   use(outline_, u, true);
   glCullFace(GL_FRONT);
   meshes_.draw(list_.lists[kOutline][kUnpatterned], &list_.slot_order);
   if (software_) glFlush();
   glCullFace(GL_BACK);
-  if (!software_) draw_lit(kBackdrop, taps, u);
+  draw_lit(kBackdrop, taps, u);
   // The sky after every opaque surface: only the pixels they leave uncovered are shaded.
   draw_background(cam);
   glEnable(GL_DEPTH_TEST);

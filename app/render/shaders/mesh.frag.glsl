@@ -12,11 +12,13 @@ flat in float v_unlit;
 flat in vec2 v_pattern;
 flat in vec4 v_pattern_color;
 uniform vec3 u_light_dir;
-uniform vec3 u_eye;
 uniform vec3 u_sky;
 uniform vec3 u_ground;
 uniform sampler2DShadow u_shadow;
 uniform float u_texel;
+#if RIM
+in float v_rim;
+#endif
 out vec4 o_color;
 
 float shadow_at(vec4 lp) {
@@ -90,11 +92,9 @@ void main() {
   vec3 ambient = mix(u_ground, u_sky, n.y * 0.5 + 0.5);
   vec3 c = base * (ambient + 0.62 * ndl * mix(0.3, 1.0, sh));
 #if RIM
-  // Sky light grazing the silhouettes, so that figures stand off the ground behind them; only
-  // on faces turned sideways, since floors and tops seen at a grazing angle would wash out.
-  vec3 v = normalize(u_eye - v_world);
-  float rim = 1.0 - max(dot(n, v), 0.0);
-  c += u_sky * (rim * rim * rim) * 0.35 * (1.0 - abs(n.y)) * mix(0.5, 1.0, sh);
+  // Sky light grazing the silhouettes, so that figures stand off the ground behind them; worked
+  // out per vertex (the figures are round enough that it looks the same).
+  c += u_sky * v_rim * 0.35 * mix(0.5, 1.0, sh);
 #endif
   o_color = vec4(min(c, vec3(1.0)), v_color.a);
 }

@@ -20,6 +20,12 @@ flat out vec4 v_color;
 flat out float v_unlit;
 flat out vec2 v_pattern;
 flat out vec4 v_pattern_color;
+#if RIM
+// How much sky light grazes the surface here, seen from the eye: the rim along silhouettes
+// (none on faces turned up or down, where floors and tops at a grazing angle would wash out).
+uniform vec3 u_eye;
+out float v_rim;
+#endif
 void main() {
   mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
   // The squared scale of each axis, for the normal's inverse-transpose.
@@ -34,5 +40,9 @@ void main() {
   v_pattern = i_extra.zw;
   v_pattern_color = i_pattern_color;
   v_light = u_light_vp * w;
+#if RIM
+  float rim = 1.0 - max(dot(n, normalize(u_eye - w.xyz)), 0.0);
+  v_rim = rim * rim * rim * (1.0 - abs(n.y));
+#endif
   gl_Position = u_view_proj * w;
 }
