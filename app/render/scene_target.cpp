@@ -93,13 +93,16 @@ void SceneTarget::resolve(int window_w, int window_h, Vec2 filter_lo, Vec2 filte
   const int y0 = std::clamp(static_cast<int>(std::floor((filter_lo.y * 0.5f + 0.5f) * static_cast<float>(window_h))) - 2, 0, window_h);
   const int x1 = std::clamp(static_cast<int>(std::ceil((filter_hi.x * 0.5f + 0.5f) * static_cast<float>(window_w))) + 2, 0, window_w);
   const int y1 = std::clamp(static_cast<int>(std::ceil((filter_hi.y * 0.5f + 0.5f) * static_cast<float>(window_h))) + 2, 0, window_h);
-  const bool whole = (x1 - x0) * static_cast<long>(y1 - y0) > static_cast<long>(window_w) * window_h * 9 / 10;
+  // No outlined figure in view leaves an empty region (lo above hi): then the whole picture is
+  // copied, and nothing filtered.
+  const bool any = x1 > x0 && y1 > y0;
+  const bool whole = any && (x1 - x0) * static_cast<long>(y1 - y0) > static_cast<long>(window_w) * window_h * 9 / 10;
   if (filter_ && !whole) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, w_, h_, 0, 0, window_w, window_h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
-  if (filter_ && x1 > x0 && y1 > y0) {
+  if (filter_ && any) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, window_w, window_h);
     if (!whole) {

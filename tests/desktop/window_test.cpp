@@ -150,6 +150,32 @@ TEST_F(WindowTest, SplashShowsItsTitleAndPlayControlOverTheBackground) {
   EXPECT_GT(colours.size(), 40u);
 }
 
+// A yard with no outlined figure in it (the duel's and the marbles' views often have none): the
+// edge filter, which smooths only around outlined figures, has nothing to do, and the 3D pass
+// must still reach the screen.
+void build_plain_yard(Scene& s) {
+  GameObject& cam = s.create("Main Camera");
+  cam.transform().set_position({0, 3, -8});
+  cam.transform().set_euler_angles({15, 0, 0});
+  cam.add_component<Camera>().background = {0.2f, 0.25f, 0.35f, 1};
+  GameObject& ground = s.create("Ground");
+  ground.transform().set_local_scale({3, 1, 3});
+  auto& mr = ground.add_component<MeshRenderer>();
+  mr.mesh = Primitive::Plane;
+  mr.material = make_material({0.3f, 0.6f, 0.3f, 1});
+}
+
+TEST_F(WindowTest, A3DViewWithNoOutlinedFigureIsShown) {
+  SceneManager::get().set_build_list({{"Yard", build_plain_yard}});
+  SceneManager::get().load_now(0);
+  const Png p = run_and_shoot(0.3, 0.6);
+  ASSERT_FALSE(p.rgb.empty()) << "no screenshot at " << shot;
+  // The camera's background above the horizon, the lit green ground in the middle below it.
+  const auto green = [](const unsigned char* px) { return px[1] > px[0] + 30 && px[1] > px[2] + 30; };
+  EXPECT_GT(p.share(ScreenRect{{270.0f, 300.0f}, {200.0f, 100.0f}}, green), 0.9);
+  EXPECT_TRUE(near(p.at(270, 940), {0.2f, 0.25f, 0.35f, 1}, 40));
+}
+
 // A small race-like scene: ground, blocks, an outlined figure, particles, a world label and a
 // score label, both with Chinese text.
 void build_labels(Scene& s) {
