@@ -109,19 +109,31 @@ void Renderer::draw_interface(int w, int h) {
 
 void Renderer::draw_shadows(const Camera& cam, Vec3 light_dir, const RenderPlan& q, bool& shadows) {
   shadows = q.shadow_size > 0 && !list_.casters.empty();
-  if (!shadows) return;
+  if (!shadows) {
+    shown_vp_.reset();
+    return;
+  }
+  ShadowMap& shown = shadow_maps_[shown_map_];
   fit_shadow(list_, light_dir, cam.transform().position(), cam.transform().forward(),
-             q.shadow_reach, shadow_map_.size(), shadow_fit_);
+             q.shadow_reach, shown.size(), shadow_fit_);
   // A still scene keeps last frame's map: the shadow pass is most of a frame's cost on the
   // software rasterizer, and the splash and result screens hardly move.
-  if (!shadow_cache_.decide(shadow_key(shadow_fit_), shadow_fit_.light_vp, shadow_map_.size(),
+  if (!shadow_cache_.decide(shadow_key(shadow_fit_), shadow_fit_.light_vp, shown.size(),
                             q.shadow_interval))
     return;
-  shadow_map_.begin();
+  // A new map is drawn into the other of the two while this frame samples the one drawn before
+  // (a frame's lag, as a kept map has): sampling a map drawn in the same frame would hold the
+  // frame's drawing until every caster is in it, and on the software rasterizer its threads
+  // and this one would each wait for the other. The first map of all is drawn for the frame.
+  const bool first = !shown_vp_;
+  ShadowMap& next = first ? shown : shadow_maps_[1 - shown_map_];
+  next.begin();
   glUseProgram(depth_program_);
   glUniformMatrix4fv(depth_light_vp_, 1, GL_FALSE, glm::value_ptr(shadow_cache_.light_vp()));
   meshes_.draw(shadow_fit_.casters);
-  shadow_map_.end();
+  next.end();
+  if (first) shown_vp_ = shadow_cache_.light_vp();
+  else next_drawn_ = true;
 }
 
 void Renderer::draw_background(const Camera& cam) {
@@ -162,7 +174,7 @@ void Renderer::draw_meshes(const Camera& cam, const FrameUniforms& u, const Rend
 
   const int taps = u.shadows ? q.shadow_taps : 0;
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, u.shadows ? shadow_map_.texture() : 0);
+  glBindTexture(GL_TEXTURE_2D, u.shadows ? shadow_maps_[shown_map_].texture() : 0);
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, grain_.id());
   glActiveTexture(GL_TEXTURE0);
@@ -202,7 +214,10 @@ void Renderer::draw(Scene* scene, int w, int h, const RenderPlan& q) {
     font_tried_ = true;
     if (open_glyphs_) font_.open(open_glyphs_(FontAtlas::kBaseSize));
   }
-  shadow_map_.ensure(q.shadow_size);
+  // Another scene, or another map size, starts from a map of its own.
+  if (scene != shadow_scene_ || (q.shadow_size > 0 && shadow_maps_[0].size() != q.shadow_size)) shown_vp_.reset();
+  shadow_scene_ = scene;
+  for (ShadowMap& m : shadow_maps_) m.ensure(q.shadow_size);
   target_.ensure(w, h, q);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glFrontFace(GL_CW);
@@ -240,10 +255,10 @@ void Renderer::draw(Scene* scene, int w, int h, const RenderPlan& q) {
   FrameUniforms u;
   draw_shadows(*cam, light_dir, q, u.shadows);
   u.view_proj = view_proj;
-  u.light_vp = u.shadows ? shadow_cache_.light_vp() : Mat4(1);
+  u.light_vp = u.shadows && shown_vp_ ? *shown_vp_ : Mat4(1);
   u.light_dir = light_dir;
   u.eye = cam->transform().position();
-  u.texel = u.shadows ? 1.0f / static_cast<float>(shadow_map_.size()) : 0;
+  u.texel = u.shadows ? 1.0f / static_cast<float>(shadow_maps_[shown_map_].size()) : 0;
   // The sky's share of the ambient takes a little of the hue of the scene's own sky, at the
   // same brightness, so that a pale or dark sky tints the figures without washing them out.
   const Color sky = cam->background_top.a > 0 ? cam->background_top : cam->background;
@@ -262,6 +277,11 @@ void Renderer::draw(Scene* scene, int w, int h, const RenderPlan& q) {
     sim->draw_list(q.particle_share, particles_);
   particle_pass_.draw(particles_, view_proj, static_cast<float>(vh), proj[1][1]);
   target_.resolve(w, h, list_.outlined_lo, list_.outlined_hi);
+  if (next_drawn_) {
+    shown_map_ = 1 - shown_map_;
+    shown_vp_ = shadow_cache_.light_vp();
+    next_drawn_ = false;
+  }
   glViewport(0, 0, w, h);
   draw_interface(w, h);
   glDepthMask(GL_TRUE);

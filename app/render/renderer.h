@@ -24,6 +24,7 @@
 #include "engine/fx/particle_simulation.h"
 
 #include <array>
+#include <optional>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -97,7 +98,13 @@ class Renderer {
   // drawn only at a flush, so the frame hands them work early.
   bool software_ = false;
   MeshBuffers meshes_;
-  ShadowMap shadow_map_;
+  // Two maps: the one the frame samples (drawn in an earlier frame, with its light view) and the
+  // one a moving scene's next map is drawn into meanwhile; see draw_shadows.
+  std::array<ShadowMap, 2> shadow_maps_;
+  int shown_map_ = 0;
+  std::optional<Mat4> shown_vp_;
+  bool next_drawn_ = false;
+  const Scene* shadow_scene_ = nullptr;
   GrainTexture grain_;
   ShadowCache shadow_cache_;
   ShadowFit shadow_fit_;
