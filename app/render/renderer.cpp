@@ -51,15 +51,15 @@ Renderer::MeshProgram Renderer::make_mesh_program(const char* fragment, const ch
   return p;
 }
 
-const Renderer::MeshProgram& Renderer::lit_program(int taps, PatternKind pattern, bool rim) {
+const Renderer::MeshProgram& Renderer::lit_program(int taps, PatternKind pattern, bool backdrop) {
   constexpr int kTaps[] = {0, 1, 4, 9};
   const std::size_t i = taps <= 0 ? 0 : taps == 1 ? 1 : taps <= 4 ? 2 : 3;
-  MeshProgram& p = lit_[i][pattern][rim ? 1 : 0];
+  MeshProgram& p = lit_[i][pattern][backdrop ? 1 : 0];
   if (!p.tried)
     p = make_mesh_program("mesh.frag", "mesh",
                           "#define TAPS " + std::to_string(kTaps[i]) + "\n#define PATTERN " +
-                              std::to_string(static_cast<int>(pattern)) + "\n#define RIM " + (rim ? "1" : "0") +
-                              "\n");
+                              std::to_string(static_cast<int>(pattern)) + "\n#define RIM " + (backdrop ? "0" : "1") +
+                              "\n#define FLAT " + (backdrop ? "1" : "0") + "\n");
   return p;
 }
 
@@ -79,7 +79,7 @@ void Renderer::use(const MeshProgram& p, const FrameUniforms& u, bool outline) {
 }
 
 bool Renderer::init() {
-  outline_ = make_mesh_program("outline.frag", "outline", "#define TAPS 0\n#define PATTERN 0\n#define RIM 0\n");
+  outline_ = make_mesh_program("outline.frag", "outline", "#define TAPS 0\n#define PATTERN 0\n#define RIM 0\n#define FLAT 0\n");
   depth_program_ = make_program("depth.vert", "depth.frag", "shadow");
   if (!outline_.id || !depth_program_) return false;
   depth_light_vp_ = glGetUniformLocation(depth_program_, "u_light_vp");
@@ -152,13 +152,14 @@ void Renderer::draw_background(const Camera& cam) {
   glBindVertexArray(0);
 }
 
-// A pass per surface pattern present. Grounds and walls go without the rim light: it is there to
-// stand figures off what lies behind them, and a ground pays for it on most of the screen.
+// A pass per surface pattern present. Grounds and walls go without the rim light (it is there to
+// stand figures off what lies behind them, and a ground would pay for it on most of the screen)
+// and are lit per vertex: they are flat, or as gently curved as a hill.
 void Renderer::draw_lit(ListKind kind, int taps, const FrameUniforms& u) {
   for (std::size_t k = 0; k < kPatternKinds; ++k) {
     const SlotLists& lists = list_.lists[kind][k];
     if (std::all_of(lists.begin(), lists.end(), [](const auto& l) { return l.empty(); })) continue;
-    use(lit_program(taps, static_cast<PatternKind>(k), kind != kBackdrop), u, false);
+    use(lit_program(taps, static_cast<PatternKind>(k), kind == kBackdrop), u, false);
     meshes_.draw(lists, kind == kBackdrop || kind == kTransparent ? nullptr : &list_.slot_order);
   }
 }

@@ -71,9 +71,10 @@ class Renderer {
   };
   static MeshProgram make_mesh_program(const char* fragment, const char* label,
                                        const std::string& defines);
-  // The lit program for a shadow filter and a surface pattern, with or without the sky's rim
-  // light; built on first use, since the software rasterizer takes a while over each.
-  const MeshProgram& lit_program(int taps, PatternKind pattern, bool rim);
+  // The lit program for a shadow filter and a surface pattern, for figures and props (lit per
+  // pixel, with the sky's rim light) or for the backdrop (lit per vertex, no rim); built on
+  // first use, since the software rasterizer takes a while over each.
+  const MeshProgram& lit_program(int taps, PatternKind pattern, bool backdrop);
   void use(const MeshProgram& p, const FrameUniforms& u, bool outline);
   void draw_background(const Camera& cam);
   void draw_lit(ListKind kind, int taps, const FrameUniforms& u);
@@ -87,7 +88,7 @@ class Renderer {
   bool font_tried_ = false;
   FontAtlas font_;
   // Lit meshes, one program per shadow filter (no shadows, 1, 4 and 9 taps), surface pattern
-  // and rim light (with, without).
+  // and kind (figures and props, backdrop).
   std::array<std::array<std::array<MeshProgram, 2>, kPatternKinds>, 4> lit_{};
   MeshProgram outline_{};
   GLuint depth_program_ = 0;

@@ -1,9 +1,10 @@
 // Lit meshes: hemisphere ambient between the ground's and the sky's colour, one directional
 // light with filtered shadows, a rim of sky light along silhouettes, and surface patterns in
 // world space. Built once per shadow filter (TAPS 0, 1, 4 or 9), surface pattern (PATTERN 0
-// none, 1 grain, 2 tiles, 3 stripes) and rim light (RIM 0 or 1): the software rasterizer runs
-// every branch of a shader for every pixel block, so a choice made by a uniform or an
-// attribute costs all of its branches.
+// none, 1 grain, 2 tiles, 3 stripes), rim light (RIM 0 or 1) and light per pixel or per vertex
+// (FLAT 0 or 1, for grounds, walls and hills): the software rasterizer runs every branch of a
+// shader for every pixel block, so a choice made by a uniform or an attribute costs all of its
+// branches.
 in vec3 v_normal;
 in vec3 v_world;
 in vec4 v_light;
@@ -18,6 +19,10 @@ uniform sampler2DShadow u_shadow;
 uniform float u_texel;
 #if RIM
 in float v_rim;
+#endif
+#if FLAT
+in vec3 v_ambient;
+in float v_ndl;
 #endif
 out vec4 o_color;
 
@@ -78,8 +83,16 @@ float pattern(vec3 n, vec3 w) {
 
 void main() {
   if (v_unlit > 0.5) { o_color = v_color; return; }
+#if FLAT
+  // Only the axes' order matters to the pattern, which needs no unit normal.
+  vec3 n = v_normal;
+  float ndl = v_ndl;
+  vec3 ambient = v_ambient;
+#else
   vec3 n = normalize(v_normal);
   float ndl = max(dot(n, -u_light_dir), 0.0);
+  vec3 ambient = mix(u_ground, u_sky, n.y * 0.5 + 0.5);
+#endif
 #if TAPS > 0
   float sh = shadow_at(v_light);
 #else
@@ -89,7 +102,6 @@ void main() {
 #if PATTERN > 0
   base = mix(base, v_pattern_color.rgb, pattern(n, v_world) * v_pattern_color.a);
 #endif
-  vec3 ambient = mix(u_ground, u_sky, n.y * 0.5 + 0.5);
   vec3 c = base * (ambient + 0.62 * ndl * mix(0.3, 1.0, sh));
 #if RIM
   // Sky light grazing the silhouettes, so that figures stand off the ground behind them; worked

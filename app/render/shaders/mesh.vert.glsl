@@ -26,6 +26,14 @@ flat out vec4 v_pattern_color;
 uniform vec3 u_eye;
 out float v_rim;
 #endif
+#if FLAT
+// Grounds, walls and hills are flat or gently curved: their light is worked out per vertex.
+uniform vec3 u_light_dir;
+uniform vec3 u_sky;
+uniform vec3 u_ground;
+out vec3 v_ambient;
+out float v_ndl;
+#endif
 void main() {
   mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
   // The squared scale of each axis, for the normal's inverse-transpose.
@@ -43,6 +51,10 @@ void main() {
 #if RIM
   float rim = 1.0 - max(dot(n, normalize(u_eye - w.xyz)), 0.0);
   v_rim = rim * rim * rim * (1.0 - abs(n.y));
+#endif
+#if FLAT
+  v_ambient = mix(u_ground, u_sky, n.y * 0.5 + 0.5);
+  v_ndl = max(dot(n, -u_light_dir), 0.0);
 #endif
   gl_Position = u_view_proj * w;
 }
