@@ -60,6 +60,8 @@ BatchPass::Variant BatchPass::variant_for(const BatchVertex& v) {
   if (fill != 0) return kShapes;
   if (kind == static_cast<int>(BatchKind::Rect)) return kPlain;
   if (kind == static_cast<int>(BatchKind::Text)) return kGlyphs;
+  if (kind == static_cast<int>(BatchKind::Rounded)) return kRounded;
+  if (kind == static_cast<int>(BatchKind::Circle) || kind == static_cast<int>(BatchKind::Ring)) return kDiscs;
   return kShapes;
 }
 

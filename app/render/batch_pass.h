@@ -21,8 +21,9 @@ class BatchPass {
   void draw(Batch& batch, const Mat4& transform, bool depth_test, FontAtlas& font);
 
  private:
-  // Plain rectangles, glyphs, and every shape and fill; see batch.frag.
-  enum Variant { kPlain = 0, kGlyphs = 1, kShapes = 2, kVariants = 3 };
+  // Plain rectangles, glyphs, rounded boxes, circles and rings, and every shape and fill; see
+  // batch.frag.
+  enum Variant { kPlain = 0, kGlyphs = 1, kRounded = 2, kDiscs = 3, kShapes = 4, kVariants = 5 };
   struct Program {
     GLuint id = 0;
     GLint transform = -1, font = -1;
