@@ -19,6 +19,7 @@ SceneTarget::~SceneTarget() {
   if (depth_) glDeleteRenderbuffers(1, &depth_);
   if (filter_vao_) glDeleteVertexArrays(1, &filter_vao_);
   if (filter_program_) glDeleteProgram(filter_program_);
+  if (upscale_program_) glDeleteProgram(upscale_program_);
 }
 
 bool SceneTarget::init() {
@@ -27,6 +28,9 @@ bool SceneTarget::init() {
   if (!filter_program_) return false;
   u_scene_ = glGetUniformLocation(filter_program_, "u_scene");
   u_texel_ = glGetUniformLocation(filter_program_, "u_texel");
+  upscale_program_ = make_program("edge_filter.vert", "upscale.frag", "upscale");
+  if (!upscale_program_) return false;
+  u_upscale_scene_ = glGetUniformLocation(upscale_program_, "u_scene");
   glGenVertexArrays(1, &filter_vao_);
   return true;
 }
@@ -103,24 +107,14 @@ void SceneTarget::resolve(int window_w, int window_h, Vec2 filter_lo, Vec2 filte
     glBlitFramebuffer(0, 0, w_, h_, 0, 0, window_w, window_h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
   if (filter_ && any) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, window_w, window_h);
     if (!whole) {
       glEnable(GL_SCISSOR_TEST);
       glScissor(x0, y0, x1 - x0, y1 - y0);
     }
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glDepthMask(GL_FALSE);
     glUseProgram(filter_program_);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, color_tex_);
     glUniform1i(u_scene_, 0);
     glUniform2f(u_texel_, 1.0f / static_cast<float>(w_), 1.0f / static_cast<float>(h_));
-    glBindVertexArray(filter_vao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
+    draw_whole_window(window_w, window_h);
     glDisable(GL_SCISSOR_TEST);
     return;
   }
@@ -128,12 +122,34 @@ void SceneTarget::resolve(int window_w, int window_h, Vec2 filter_lo, Vec2 filte
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return;
   }
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  // A multisampled buffer resolves only into one of its own size.
-  glBlitFramebuffer(0, 0, w_, h_, 0, 0, samples_ > 0 ? w_ : window_w, samples_ > 0 ? h_ : window_h,
-                    GL_COLOR_BUFFER_BIT, samples_ > 0 ? GL_NEAREST : GL_LINEAR);
+  if (samples_ > 0) {
+    // A multisampled buffer resolves only into one of its own size.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, w_, h_, 0, 0, w_, h_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return;
+  }
+  // The scaled picture is drawn over the window as one filtered triangle rather than blitted: a
+  // CPU rasterizer (SwiftShader under the browser) runs a scaled blit as a slow copy of its own,
+  // but shades a triangle on all its threads, in about half the time.
+  glUseProgram(upscale_program_);
+  glUniform1i(u_upscale_scene_, 0);
+  draw_whole_window(window_w, window_h);
+}
+
+void SceneTarget::draw_whole_window(int window_w, int window_h) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, window_w, window_h);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, color_tex_);
+  glBindVertexArray(filter_vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
 }
 
 }  // namespace recess::render

@@ -32,6 +32,8 @@ class SceneTarget {
   void resolve(int window_w, int window_h, Vec2 filter_lo = Vec2{-1}, Vec2 filter_hi = Vec2{1});
 
  private:
+  // Draws the bound program's one triangle over the window, sampling the offscreen colour.
+  void draw_whole_window(int window_w, int window_h);
   // A multisampled target keeps its colour in a renderbuffer, any other in a texture the edge
   // filter can sample.
   GLuint fbo_ = 0, color_ = 0, color_tex_ = 0, depth_ = 0;
@@ -39,6 +41,8 @@ class SceneTarget {
   bool filter_ = false;
   GLuint filter_program_ = 0, filter_vao_ = 0;
   GLint u_scene_ = -1, u_texel_ = -1;
+  GLuint upscale_program_ = 0;
+  GLint u_upscale_scene_ = -1;
   bool offscreen_ = false;
   GLint max_samples_ = 0;
 };

@@ -127,6 +127,7 @@ class Session final : public app::Platform {
   // are spent stepping, not drawing.
   std::optional<DynamicResolution> resolution_;
   double frame_start_ = 0, last_frame_start_ = 0;
+  bool waited_ = false;  // this frame's pixels already waited for (a timed frame)
 };
 
 bool Session::open() {
@@ -331,6 +332,7 @@ void Session::present(const app::Presentation& frame) {
 // waits for its pixels (a one-pixel read), so its time is the whole frame's, drawing included,
 // and its cost the page's own work before that.
 void Session::wait_until_shown() {
+  waited_ = true;
   if (context_.lost()) return;
   unsigned char pixel[4];
   glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
@@ -338,17 +340,17 @@ void Session::wait_until_shown() {
 
 void Session::frame() {
   if (stopped_) return;
-  // On a rasterizer that runs on the CPU the browser would queue frames behind the one being
-  // drawn, each holding input that is older still: waiting here for the last frame's pixels (a
-  // one-pixel read) lets this frame take the newest input and be the next one shown.
-  if (software_ && !context_.lost()) {
-    unsigned char pixel[4];
-    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-  }
   frame_start_ = emscripten_get_now();
+  waited_ = false;
   place_canvas();
   Screen::set_size(layout_.pixel_width, layout_.pixel_height);
   if (!run_.frame(*this)) finish();
+  // On a rasterizer that runs on the CPU the browser would queue frames behind the one being
+  // drawn, each holding input that is older still. Waiting for this frame's pixels before the
+  // callback returns (a one-pixel read) keeps one frame in flight, and it is the one that took
+  // the newest input: a touch is answered on screen by the frame that starts after it, where a
+  // wait for the last frame at the start of the next one had it shown a frame later.
+  if (software_ && !waited_) wait_until_shown();
 }
 
 // The run is over: its last frame stays on the canvas.
