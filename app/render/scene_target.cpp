@@ -12,6 +12,19 @@
 
 namespace recess::render {
 
+namespace {
+// How the scaled picture reaches the window. In the browser WebGL runs through ANGLE, whose
+// scaled blit on SwiftShader (Chromium's CPU rasterizer) is a slow copy of its own, while a
+// filtered triangle is shaded on all its threads: about 10-20 ms less of its CPU time a frame
+// at 780 x 1688. On the desktop the blit stays: Mesa's llvmpipe blits faster than it draws the
+// triangle (a 1080 x 1920 frame took 30 ms with the triangle against 20 ms with the blit).
+#ifdef __EMSCRIPTEN__
+constexpr bool kDrawnUpscale = true;
+#else
+constexpr bool kDrawnUpscale = false;
+#endif
+}  // namespace
+
 SceneTarget::~SceneTarget() {
   if (fbo_) glDeleteFramebuffers(1, &fbo_);
   if (color_) glDeleteRenderbuffers(1, &color_);
@@ -28,9 +41,11 @@ bool SceneTarget::init() {
   if (!filter_program_) return false;
   u_scene_ = glGetUniformLocation(filter_program_, "u_scene");
   u_texel_ = glGetUniformLocation(filter_program_, "u_texel");
-  upscale_program_ = make_program("edge_filter.vert", "upscale.frag", "upscale");
-  if (!upscale_program_) return false;
-  u_upscale_scene_ = glGetUniformLocation(upscale_program_, "u_scene");
+  if (kDrawnUpscale) {
+    upscale_program_ = make_program("edge_filter.vert", "upscale.frag", "upscale");
+    if (!upscale_program_) return false;
+    u_upscale_scene_ = glGetUniformLocation(upscale_program_, "u_scene");
+  }
   glGenVertexArrays(1, &filter_vao_);
   return true;
 }
@@ -122,20 +137,18 @@ void SceneTarget::resolve(int window_w, int window_h, Vec2 filter_lo, Vec2 filte
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return;
   }
-  if (samples_ > 0) {
-    // A multisampled buffer resolves only into one of its own size.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, w_, h_, 0, 0, w_, h_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (kDrawnUpscale && samples_ == 0) {
+    glUseProgram(upscale_program_);
+    glUniform1i(u_upscale_scene_, 0);
+    draw_whole_window(window_w, window_h);
     return;
   }
-  // The scaled picture is drawn over the window as one filtered triangle rather than blitted: a
-  // CPU rasterizer (SwiftShader under the browser) runs a scaled blit as a slow copy of its own,
-  // but shades a triangle on all its threads, in about half the time.
-  glUseProgram(upscale_program_);
-  glUniform1i(u_upscale_scene_, 0);
-  draw_whole_window(window_w, window_h);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  // A multisampled buffer resolves only into one of its own size.
+  glBlitFramebuffer(0, 0, w_, h_, 0, 0, samples_ > 0 ? w_ : window_w, samples_ > 0 ? h_ : window_h,
+                    GL_COLOR_BUFFER_BIT, samples_ > 0 ? GL_NEAREST : GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void SceneTarget::draw_whole_window(int window_w, int window_h) {

@@ -159,6 +159,44 @@ describe('the page', () => {
     await page.close();
   });
 
+  test('on the CPU rasterizer a frame finishes its pixels before the next one starts, so a touch shows in the frame that took it', async () => {
+    // A fence after each animation frame's callback, read at the start of the next: signalled
+    // there when the frame waited for its own pixels; a page that leaves its frame to the GPU
+    // process (or waits for the last one at the start of the next) finds it pending.
+    const page = await browser.newPage(390, 844, 2);
+    await page.send('Page.addScriptToEvaluateOnNewDocument', { source: `(() => {
+      window.fences = { seen: 0, signalled: 0 };
+      const raf = window.requestAnimationFrame.bind(window);
+      // Read at the first callback of a frame, set after each (the last one's counts).
+      let last = null, frame = -1;
+      window.requestAnimationFrame = (cb) => raf((t) => {
+        const gl = document.getElementById('canvas')?.getContext('webgl2');
+        if (gl && last && t !== frame) {
+          ++fences.seen;
+          if (gl.getSyncParameter(last, gl.SYNC_STATUS) === gl.SIGNALED) ++fences.signalled;
+          gl.deleteSync(last);
+          last = null;
+        }
+        frame = t;
+        cb(t);
+        if (gl && window.counting) {
+          if (last) gl.deleteSync(last);
+          last = gl.fenceSync(gl.SYNC_GPU_COMMANDS_COMPLETE, 0);
+          gl.flush();
+        }
+      });
+    })()` });
+    await page.goto(server.base + `?scene=RunnerScene&ads=off&${FIXED}`);
+    await page.waitConsole(/^first frame shown/, 30000);
+    await page.waitFor(async () => (await page.gameTime()) > 2, 30000, 'the race running');
+    await page.evaluate('window.counting = true');
+    await page.waitFor(async () => (await page.evaluate('fences.seen')) >= 60, 60000, 'sixty frames');
+    const { seen, signalled } = await page.evaluate('fences');
+    assert.ok(signalled >= seen / 2, `frames done by the next frame's start: ${signalled} of ${seen}`);
+    noErrors(page);
+    await page.close();
+  });
+
   test('a lost WebGL context holds the game still, and the restored one draws where it was', async () => {
     const page = await open(`${FIXED}&trace=console`);
     await waitScene(page, 'Splash', 5000);
