@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace scenes::race {
 
@@ -152,19 +153,21 @@ void RaceCamera::update() {
     }
     want_pos = glm::clamp(want_pos, boundsLo, boundsHi);
   } else if (own && own->caught_for >= 0) {
-    // The user's own catch, seen low from behind and to one side, close; runners caught with it
-    // stay in the picture until just after their shots. Whoever stands between is hidden
-    // (RunnerFader).
+    // The user's own catch, seen from behind and to one side, near enough to read the fall and
+    // far enough that the runners beside it stay small; runners caught with it stay in the
+    // picture until just after their shots. Whoever stands in front is hidden (RunnerFader).
     punching_ = -1;
-    const Quat three_quarter = euler({22, -32, 0});
+    const Quat three_quarter = euler({ownPitch, -32, 0});
     points.clear();
     if (shots)
       for (const auto& r : shots->runners())
         if (!r.own && r.root && r.caught_for >= 0 && r.caught_for < kShotAt + 0.4f)
           frame_body(r.root->transform().position());
-    for (Vec3 o : {Vec3{0, 0, 0}, Vec3{0, kHead, 0}, Vec3{0.9f, 0, 0.9f}, Vec3{-0.9f, 0, -0.9f}})
+    // The fallen body's ground round its feet, and as high as it lies.
+    for (Vec3 o : {Vec3{0, 0.8f, 0}, Vec3{ownRoom, 0, ownRoom}, Vec3{-ownRoom, 0, -ownRoom},
+                   Vec3{ownRoom, 0, -ownRoom}, Vec3{-ownRoom, 0, ownRoom}})
       points.push_back(at + o);
-    want_pos = framing_position(three_quarter, fov, aspect, points, lower, 3.5f);
+    want_pos = framing_position(three_quarter, fov, aspect, points, lower, ownDistance);
     want_pos.y = std::max(want_pos.y, 1.2f);
     want_rot = three_quarter;
     k = cutSharpness;
@@ -174,7 +177,7 @@ void RaceCamera::update() {
     points.clear();
     for (Vec3 o : {Vec3{0, 0, 0}, Vec3{0, kHead, 0}, Vec3{0.7f, 0, 0}, Vec3{-0.7f, 0, 0}})
       points.push_back(p + o);
-    const Quat close = euler({18, 0, 0});
+    const Quat close = euler({punchPitch, 0, 0});
     want_pos = framing_position(close, fov, aspect, points, lower, 3);
     want_rot = close;
     k = punchSharpness;
@@ -320,32 +323,84 @@ void CaughtSpace::update() {
   }
 }
 
+namespace {
+
+// The box a body covers on the screen: a column `half` wide from `feet` up `height` metres,
+// seen by `cam`; empty when any of it is behind the camera.
+std::optional<std::pair<Vec2, Vec2>> screen_box(const Camera& cam, const Mat4& view, Vec2 screen,
+                                                Vec3 feet, float half, float height) {
+  Vec2 lo{1e9f}, hi{-1e9f};
+  for (int i = 0; i < 8; ++i) {
+    const Vec3 corner = feet + Vec3{i & 1 ? half : -half, i & 2 ? height : 0, i & 4 ? half : -half};
+    const auto at = cam.world_to_screen(corner, screen, view);
+    if (!at) return std::nullopt;
+    lo = glm::min(lo, *at);
+    hi = glm::max(hi, *at);
+  }
+  return std::pair{lo, hi};
+}
+
+}  // namespace
+
 void RunnerFader::update() {
   if (!shots) return;
   Camera* cam = Camera::active(scene());
   if (!cam) return;
   const Vec3 eye = cam->transform().position();
-  const RaceShots::Runner* own = nullptr;
-  for (const auto& r : shots->runners())
-    if (r.own) own = &r;
-  const bool own_caught = own && own->root && own->caught_for >= 0;
-  const Vec3 own_at = own && own->root ? own->root->transform().position() + Vec3{0, 1, 0} : eye;
+  const Vec3 forward = cam->transform().rotation() * kForward;
+  const RaceShots::Runner* seen = nullptr;
+  const GameObject* punched = view && view->get_component<Camera>() == cam ? view->punched_on() : nullptr;
   for (const auto& r : shots->runners()) {
-    if (!r.root || r.own) continue;
+    if (r.root && r.root.get() == punched) seen = &r;
+    if (r.own && r.root && r.caught_for >= 0) {
+      seen = &r;
+      break;
+    }
+  }
+  // What the runner seen covers on the screen: standing, its column; fallen, the ground round
+  // where it lies.
+  const Vec2 screen{static_cast<float>(Screen::width()), static_cast<float>(std::max(1, Screen::height()))};
+  const Mat4 view_matrix = cam->view_matrix();
+  std::optional<std::pair<Vec2, Vec2>> seen_box;
+  float seen_depth = 0;
+  if (seen) {
+    Vec3 at = seen->root->transform().position();
+    seen_depth = glm::dot(at + Vec3{0, 1, 0} - eye, forward);
+    const bool fallen = seen->caught_for >= 0;
+    if (const GameObject* hips = seen->root->find_child("Hips"); fallen && hips)
+      at = Vec3{(at.x + hips->transform().position().x) * 0.5f, at.y, (at.z + hips->transform().position().z) * 0.5f};
+    seen_box = screen_box(*cam, view_matrix, screen, at, fallen ? 0.8f : 0.4f, fallen ? 0.6f : kHead);
+  }
+  // A standing runner at depth z covers about kHead * 0.7 * f^2 / z^2 of the screen's pixels.
+  const float f = screen.y * 0.5f / std::tan(glm::radians(cam->vertical_fov(screen.x / screen.y)) * 0.5f);
+  const float big_within = f * std::sqrt(kHead * 0.7f / (bigShare * screen.x * screen.y));
+  for (const auto& r : shots->runners()) {
+    if (!r.root || r.own || &r == seen) continue;
     GameObject* body = r.root->find_child("Hips");
     if (!body) continue;
-    const Vec3 p = r.root->transform().position() + Vec3{0, 1, 0};
     // Nearest point of the runner's upright body (feet to head) to the camera.
     const Vec3 feet = r.root->transform().position();
     const Vec3 nearest{feet.x, std::clamp(eye.y, feet.y, feet.y + kHead), feet.z};
     bool hide = glm::length(nearest - eye) < nearReach;
-    if (!hide && own_caught) {
-      const Vec3 line = own_at - eye;
-      const float len2 = glm::dot(line, line);
-      const float u = len2 > 1e-6f ? glm::dot(p - eye, line) / len2 : 0;
-      if (u > 0 && u < 0.92f) hide = glm::length(p - (eye + line * u)) < lineClear;
+    // In front of the runner seen, a runner goes when it would take much of the picture or
+    // stand over that runner on the screen; but not one caught with the user's runner whose
+    // shot is still to come (the view frames it).
+    const bool awaiting_shot = seen && seen->own && r.caught_for >= 0 && r.caught_for < kShotAt + 0.4f;
+    if (!hide && seen && !awaiting_shot) {
+      const float depth = glm::dot(feet + Vec3{0, 1, 0} - eye, forward);
+      if (depth < seen_depth - frontClear) {
+        hide = depth < big_within;
+        if (!hide && seen_box) {
+          const auto box = screen_box(*cam, view_matrix, screen, feet, 0.35f, kHead);
+          hide = !box || (box->first.x < seen_box->second.x && seen_box->first.x < box->second.x &&
+                          box->first.y < seen_box->second.y && seen_box->first.y < box->second.y);
+        }
+      }
     }
     if (body->active_self() == hide) body->set_active(!hide);
+    // Its shadow on the ground goes with it.
+    if (GameObject* shadow = r.root->find_child("Shadow"); shadow && shadow->active_self() == hide)
+      shadow->set_active(!hide);
   }
 }
 
@@ -425,10 +480,13 @@ void RunnerLabels::update() {
     const bool alive = r.caught_for < 0 && !r.finished;
     const Vec3 p = root->transform().position();
     const float d = glm::length(Vec2{p.x - own.x, p.z - own.z});
-    // A runner hidden from the view (RunnerFader) takes its label with it.
+    // A runner hidden from the view (RunnerFader) takes its label with it at once.
     const GameObject* body = root->child(0);
-    const bool wanted = alive && !label.text.empty() && (r.own || d <= nearRadius) &&
-                        (!body || body->active_self());
+    if (body && !body->active_self()) {
+      label.color.a = 0;
+      continue;
+    }
+    const bool wanted = alive && !label.text.empty() && (r.own || d <= nearRadius);
     // A label still fading out keeps its place on the screen until it is gone.
     if (!wanted && label.color.a <= 0.003f) continue;
     const Vec3 at = label.transform().position();
@@ -499,7 +557,6 @@ RaceShots& build_race_view(Scene& s, GameObject& player_camera, GameObject& fini
     fx.hits.emplace_back(&glow("HitFlash", Primitive::Sphere, 1.3f, {1, 0.97f, 0.8f, 1}));
   }
   root.add_component<CaughtSpace>().shots = Ref<RaceShots>(&shots);
-  root.add_component<RunnerFader>().shots = Ref<RaceShots>(&shots);
   Transform* doll = s.find("Doll") ? &s.find("Doll")->transform() : nullptr;
   auto& finish = finish_camera.add_component<RaceCamera>();
   finish.shots = Ref<RaceShots>(&shots);
@@ -515,6 +572,10 @@ RaceShots& build_race_view(Scene& s, GameObject& player_camera, GameObject& fini
     view.landmark = Ref<Transform>(&head->transform());
     view.landmarkTop = 0.12f * kDollHeight;  // from the middle of her head to her hair's top
   }
+  // Made after the views, so that it hides by where they stand in this frame.
+  auto& fader = root.add_component<RunnerFader>();
+  fader.shots = Ref<RaceShots>(&shots);
+  fader.view = Ref<RaceCamera>(&view);
   return shots;
 }
 

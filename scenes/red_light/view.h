@@ -62,6 +62,12 @@ class RaceCamera : public recess::Component {
   // The first runner shot in a red light is punched in on: framed alone, close, for this long.
   float punchFor = 0.7f;
   float punchSharpness = 14;  // per second, towards the close view
+  float punchPitch = 18;  // degrees down
+  // The user's catch: the view's pitch, the room framed round the fallen runner's feet and the
+  // least distance from them, in metres.
+  float ownPitch = 30;
+  float ownRoom = 1.0f;
+  float ownDistance = 5.5f;
   // Where the camera may stand (the set's inside), for views that frame from a fixed turn.
   recess::Vec3 boundsLo{-1e9f}, boundsHi{1e9f};
   // The doll's head: while following, the view tilts up as the runner nears her so that her head
@@ -81,6 +87,8 @@ class RaceCamera : public recess::Component {
   void update() override;
   // The close view of the first runner hit in this red light is on.
   bool punching() const { return punching_ >= 0; }
+  // The runner the punch-in is on, while it runs.
+  const recess::GameObject* punched_on() const { return punching_ >= 0 ? punched_on_.get() : nullptr; }
 
  private:
   float shaking_ = -1;
@@ -125,14 +133,18 @@ class CaughtSpace : public recess::Component {
   std::vector<recess::Vec3> bodies_;
 };
 
-// Hides the runners that would stand across the view: inside the near reach of the camera, or
-// (while the user's runner is caught) between the camera and it. The user's own runner is never
-// hidden.
+// Hides the runners that would stand across the view: inside the near reach of the camera, or,
+// while the view is on one runner (the user's, caught; the one the punch-in is on), standing in
+// front of that runner near enough to the camera to take much of the picture, or over it on the
+// screen; so nobody in front fills the picture or is passed through on the way in. The
+// user's own runner is never hidden. Runs after the views have moved.
 class RunnerFader : public recess::Component {
  public:
   recess::Ref<RaceShots> shots;
+  recess::Ref<RaceCamera> view;  // the view that punches in
   float nearReach = 1.6f;   // metres from the camera to a runner's body
-  float lineClear = 0.55f;  // metres a runner must keep from the line to a caught user's runner
+  float frontClear = 0.7f;  // metres along the view a runner in front must keep from the one seen
+  float bigShare = 0.03f;   // of the screen, that a runner in front may take
   void update() override;
 };
 

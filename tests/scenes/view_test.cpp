@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -175,6 +176,85 @@ class ShowTest : public test_support::SceneFixture, public ::testing::WithParamI
           << other->game_object().name() << " stands between the camera and " << runner.name()
           << " at t=" << now();
     }
+  }
+
+  // What the runners take of the screen, seen through a grid of rays from the camera: each ray
+  // meets the box round a runner's body (standing, a column 0.7 m wide from its feet to its head;
+  // fallen, 1.4 m square and 0.5 m high round the middle of the body) and counts for the nearest
+  // one it meets past the near plane. `subject`'s share; the most one other runner takes, and
+  // all the others together.
+  struct Coverage {
+    float subject = 0, largest = 0, others = 0;
+    std::string who;
+  };
+  Coverage coverage(const GameObject& subject) {
+    Camera* cam = Camera::active(scene());
+    Coverage c;
+    if (!cam) return c;
+    struct Body {
+      const GameObject* o;
+      Vec3 lo, hi;
+    };
+    std::vector<Body> bodies;
+    auto add = [&](const GameObject& o, bool fallen) {
+      const GameObject* hips = o.find_child("Hips");
+      if (!hips || !hips->active_in_hierarchy()) return;
+      const Vec3 feet = o.transform().position();
+      if (!fallen) {
+        bodies.push_back({&o, feet - Vec3{0.35f, 0, 0.35f}, feet + Vec3{0.35f, 2.0f, 0.35f}});
+        return;
+      }
+      Vec3 middle = (feet + hips->transform().position()) * 0.5f;
+      middle.y = feet.y;
+      bodies.push_back({&o, middle - Vec3{0.7f, 0, 0.7f}, middle + Vec3{0.7f, 0.5f, 0.7f}});
+    };
+    for (auto* p : scene().find_objects_of_type<game::PlayerAI>())
+      add(p->game_object(), p->characterState == game::Enums::Dead);
+    for (auto* p : scene().find_objects_of_type<game::MainPlayer>())
+      add(p->game_object(), p->characterState == game::Enums::Dead);
+    constexpr int kGrid = 40;
+    std::map<const GameObject*, int> hits;
+    int others = 0;
+    for (int gx = 0; gx < kGrid; ++gx)
+      for (int gy = 0; gy < kGrid; ++gy) {
+        const Vec2 pixel{(static_cast<float>(gx) + 0.5f) / kGrid * screen().x, (static_cast<float>(gy) + 0.5f) / kGrid * screen().y};
+        const Ray ray = cam->screen_point_to_ray(pixel, screen());
+        const GameObject* nearest = nullptr;
+        float best = std::numeric_limits<float>::infinity();
+        for (const Body& b : bodies) {
+          float t0 = 0.3f, t1 = best;  // from the near plane on
+          for (int a = 0; a < 3; ++a) {
+            const float d = ray.direction[a];
+            if (std::abs(d) < 1e-6f) {
+              if (ray.origin[a] < b.lo[a] || ray.origin[a] > b.hi[a]) t0 = t1 + 1;
+              continue;
+            }
+            float n = (b.lo[a] - ray.origin[a]) / d, f = (b.hi[a] - ray.origin[a]) / d;
+            if (n > f) std::swap(n, f);
+            t0 = std::max(t0, n);
+            t1 = std::min(t1, f);
+          }
+          if (t0 <= t1) {
+            best = t0;
+            nearest = b.o;
+          }
+        }
+        if (!nearest) continue;
+        ++hits[nearest];
+        others += nearest != &subject;
+      }
+    constexpr float kCells = kGrid * kGrid;
+    for (const auto& [o, n] : hits) {
+      const float share = static_cast<float>(n) / kCells;
+      if (o == &subject) {
+        c.subject = share;
+      } else if (share > c.largest) {
+        c.largest = share;
+        c.who = o->name();
+      }
+    }
+    c.others = static_cast<float>(others) / kCells;
+    return c;
   }
 
   // The race's number labels (those on chips) that show lie apart from each other, the fading
@@ -353,6 +433,78 @@ TEST_P(ShowTest, RaceShotsAreSeen) {
     EXPECT_GT(shots, 0) << (bot ? "with the bot" : "running into red");
     if (!bot) { EXPECT_TRUE(own_shot); }
   }
+}
+
+// The user's runner run into the first red light, as a player would (a tap to start, then a
+// finger held on the joystick from 5 s on): its catch reads through the whole hold, from the
+// catch until the loss takes over: no other runner takes more than a twentieth of the screen,
+// and once the runners caught with it have had their shots and the view has closed in, the
+// fallen runner itself takes at least a sixtieth, unhidden.
+TEST_P(ShowTest, OwnCatchReadsThroughTheHold) {
+  open("RunnerScene", false);
+  const auto players = scene().find_objects_of_type<game::MainPlayer>();
+  ASSERT_EQ(players.size(), 1u);
+  const Ref<game::MainPlayer> own(players[0]);
+  int checked = 0, close = 0;
+  bool pressed = false;
+  double caught_at = -1;
+  while (still_open() && now() - opened_ < 30) {
+    InputSnapshot in;
+    const double t = now() - opened_;
+    in.pointer = {screen().x * 0.5f, screen().y * (t < 2 ? 0.73f : pressed ? 0.33f : 0.21f)};
+    if (t > 1 && t < 1.05) in.pointer_down = in.pointer_held = true;
+    if (t >= 1.05 && t < 1.1) in.pointer_up = true;
+    if (t > 5) {
+      in.pointer_down = !pressed;
+      in.pointer_held = true;
+      pressed = true;
+    }
+    frame(in);
+    if (!still_open() || !own || own->characterState != game::Enums::Dead) continue;
+    if (caught_at < 0) caught_at = now();
+    const GameObject& runner = own->game_object();
+    const Coverage seen = coverage(runner);
+    EXPECT_LE(seen.largest, 0.05f) << seen.who << " takes " << seen.largest << " of the screen at t=" << now();
+    if (now() - caught_at > 2) {
+      EXPECT_GE(seen.subject, 1.0f / 60) << "the fallen runner takes " << seen.subject << " of the screen at t=" << now();
+      expect_unhidden(runner);
+      ++close;
+    }
+    if (HasFailure()) return;
+    ++checked;
+  }
+  EXPECT_GT(checked, 200) << "frames of the user's catch checked";
+  EXPECT_GT(close, 120) << "frames of the close view checked";
+}
+
+// The punch-in's path is clear: while the view closes in on the first runner hit in a red light,
+// it comes near no other runner, none stands between it and that runner, and none takes more
+// than a twentieth of the screen.
+TEST_P(ShowTest, PunchInPassesNoRunner) {
+  open("RunnerScene", true);
+  const scenes::race::RaceCamera* view = nullptr;
+  if (GameObject* c = scene().find("PlayerCamera")) view = c->get_component<scenes::race::RaceCamera>();
+  ASSERT_NE(view, nullptr);
+  int checked = 0;
+  while (still_open() && now() - opened_ < 14) {
+    frame();
+    const GameObject* on = view->punched_on();
+    if (!on) continue;
+    const Coverage seen = coverage(*on);
+    EXPECT_LE(seen.largest, 0.05f) << seen.who << " takes " << seen.largest << " of the screen at t=" << now();
+    expect_unhidden(*on);
+    const Vec3 eye = Camera::active(scene())->transform().position();
+    for (auto* other : scene().find_objects_of_type<game::PlayerAI>()) {
+      const GameObject* body = other->game_object().find_child("Hips");
+      if (&other->game_object() == on || !body || !body->active_in_hierarchy()) continue;
+      const Vec3 feet = other->transform().position();
+      const Vec3 nearest{feet.x, std::clamp(eye.y, feet.y, feet.y + 2.0f), feet.z};
+      EXPECT_GT(glm::length(nearest - eye), 1.0f) << "the view passes through " << other->game_object().name() << " at t=" << now();
+    }
+    if (HasFailure()) return;
+    ++checked;
+  }
+  EXPECT_GT(checked, 20) << "frames of the punch-in checked";
 }
 
 // The doll's turn is the race's cue: while the view follows the user's runner (no one caught
