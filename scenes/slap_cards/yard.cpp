@@ -35,18 +35,17 @@ void surroundings(Scene& s) {
   props::school_block(s, "SchoolEast", {{12.5f, 0, 0}, 90}, 18);
   // Beyond the wall, the school's other wing, so the wall's top edge has something behind it.
   props::school_block(s, "SchoolNorth", {{0, 0, 9.5f}, 0}, 22);
-  // Four trees, one to each corner: a crown is a large lit area of the picture, and the yard's
-  // frame costs the more the more of them stand in view.
-  const props::Place trees[] = {{{-7.2f, 0, -7.4f}, 0, 0.9f}, {{7.4f, 0, -7.2f}, 40, 1.0f},
-                                {{-7.6f, 0, 1.8f}, 80, 0.8f}, {{7.6f, 0, 2.2f}, 10, 0.85f}};
-  int hue = 0;
+  // Three trees at the yard's corners that the views find (none of them sees the south-west
+  // one, nor a cloud in the sky above the schools): a crown is a large lit area of the picture,
+  // and the yard's frame costs the more the more of them stand in view.
+  const props::Place trees[] = {{{7.4f, 0, -7.2f}, 40, 1.0f}, {{-7.6f, 0, 1.8f}, 80, 0.8f},
+                                {{7.6f, 0, 2.2f}, 10, 0.85f}};
+  int hue = 1;
   // At the yard's edge their shadows fall outside every view of the duel: none are cast.
   for (props::Place p : trees) {
     p.shadows = false;
     props::tree(s, "YardTree", p, hue++ % 3);
   }
-  for (const Vec3& at : {Vec3{-9, 14, 18}, Vec3{18, 14, 3}, Vec3{3, 15, -20}})
-    props::cloud(s, "Cloud", {at, at.x * 7, 2.2f, false});
 }
 
 }  // namespace
