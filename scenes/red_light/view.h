@@ -47,8 +47,9 @@ class RaceShots : public recess::Component {
 // back and up, quickly and without a cut, until every caught runner and the user's runner stand
 // inside the lower two thirds of the picture, clear of the interface; the first runner hit in a
 // red light is punched in on (framed alone, close, for `punchFor`), and the first green frame
-// cuts back to following. When the user's runner is caught it looks at it low from behind and
-// to one side (RunnerFader hides whoever stands between) and shakes at the shot.
+// cuts back to following. When the user's runner is caught it looks at it from behind and to one
+// side, far enough back that the runners beside it stay small (RunnerFader hides those in front
+// that would not), and shakes at the shot.
 //
 // With no target it stands where it was placed (the finish view) and frames the caught from
 // there, kept inside `boundsLo`..`boundsHi`.
