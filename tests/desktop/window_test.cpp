@@ -20,6 +20,7 @@
 #include <stb/stb_image.h>
 
 #include <cstdlib>
+#include <unistd.h>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -89,7 +90,8 @@ class WindowTest : public ::testing::Test {
     if (!app::display_available()) GTEST_SKIP() << "no display: run through xvfb-run -a";
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     shot = (std::filesystem::temp_directory_path() /
-            ("recess-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".png"))
+            ("recess-" + std::to_string(getpid()) + "-" +
+             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".png"))
                .string();
     std::filesystem::remove(shot);
     Time::reset();
@@ -98,6 +100,7 @@ class WindowTest : public ::testing::Test {
   void TearDown() override {
     SDL_SetEventFilter(nullptr, nullptr);
     SceneManager::get().unload();
+    std::filesystem::remove(shot);
   }
 
   Png run_and_shoot(double at, double seconds) {
