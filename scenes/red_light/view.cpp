@@ -38,9 +38,6 @@ FrameMargins race_margins() {
   return {0.08f, 0.08f, 0.08f, landscape ? 0.36f : 0.27f};
 }
 
-// The pitch (degrees, down positive) of a view from `eye` that keeps `top` under the top margin
-// while `feet` stay above the bottom one; `pitch` itself when that already holds. Where both
-// cannot hold, the feet win: the runner is the player's.
 // Victims framed in the lower two thirds of the screen: the top third holds the clock, the light
 // and the doll.
 FrameMargins lower_two_thirds() {
@@ -48,6 +45,9 @@ FrameMargins lower_two_thirds() {
   return {0.08f, 0.08f, 0.08f, landscape ? 0.4f : 0.34f};
 }
 
+// The pitch (degrees, down positive) of a view from `eye` that keeps `top` under the top margin
+// while `feet` stay above the bottom one; `pitch` itself when that already holds. Where both
+// cannot hold, the feet win: the runner is the player's.
 float pitch_keeping_in_view(float pitch, Vec3 eye, Vec3 top, Vec3 feet, float fov, const FrameMargins& m) {
   const float half = std::tan(glm::radians(fov) * 0.5f);
   const float clear_above = std::atan(half * (1 - 2 * m.top));
