@@ -110,7 +110,7 @@ void Renderer::draw_interface(int w, int h) {
 void Renderer::draw_shadows(const Camera& cam, Vec3 light_dir, const RenderPlan& q, bool& shadows) {
   shadows = q.shadow_size > 0 && !list_.casters.empty();
   if (!shadows) {
-    shown_vp_.reset();
+    forget_shadows();
     return;
   }
   ShadowMap& shown = shadow_maps_[shown_map_];
@@ -134,6 +134,14 @@ void Renderer::draw_shadows(const Camera& cam, Vec3 light_dir, const RenderPlan&
   next.end();
   if (first) shown_vp_ = shadow_cache_.light_vp();
   else next_drawn_ = true;
+}
+
+// With no map to sample the next one is drawn for its own frame, and drawn even when its casters
+// stand as they did when the last one was.
+void Renderer::forget_shadows() {
+  shown_vp_.reset();
+  next_drawn_ = false;
+  shadow_cache_.forget();
 }
 
 void Renderer::draw_background(const Camera& cam) {
@@ -216,7 +224,7 @@ void Renderer::draw(Scene* scene, int w, int h, const RenderPlan& q) {
     if (open_glyphs_) font_.open(open_glyphs_(FontAtlas::kBaseSize));
   }
   // Another scene, or another map size, starts from a map of its own.
-  if (scene != shadow_scene_ || (q.shadow_size > 0 && shadow_maps_[0].size() != q.shadow_size)) shown_vp_.reset();
+  if (scene != shadow_scene_ || (q.shadow_size > 0 && shadow_maps_[0].size() != q.shadow_size)) forget_shadows();
   shadow_scene_ = scene;
   for (ShadowMap& m : shadow_maps_) m.ensure(q.shadow_size);
   target_.ensure(w, h, q);

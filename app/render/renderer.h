@@ -81,6 +81,7 @@ class Renderer {
 
   void draw_interface_only(int w, int h);
   void draw_shadows(const Camera& cam, Vec3 light_dir, const RenderPlan& q, bool& shadows);
+  void forget_shadows();
   void draw_meshes(const Camera& cam, const FrameUniforms& u, const RenderPlan& q);
   void draw_interface(int w, int h);
 

@@ -33,6 +33,8 @@ std::uint64_t shadow_key(const ShadowFit& fit);
 class ShadowCache {
  public:
   bool decide(std::uint64_t key, const Mat4& light_vp, int map_size, int interval);
+  // No map kept: the next decide() redraws whatever its key.
+  void forget() { has_key_ = false; }
   const Mat4& light_vp() const { return light_vp_; }
 
  private:

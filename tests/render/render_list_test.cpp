@@ -175,6 +175,8 @@ TEST(ShadowCache, KeepsTheMapWhileStillAndForIntervalFramesWhileMoving) {
   EXPECT_EQ(cache.light_vp(), b);
   EXPECT_TRUE(cache.decide(4, b, 1024, 1));   // interval 1 redraws every change
   EXPECT_TRUE(cache.decide(4, b, 2048, 1));   // a new map size always redraws
+  cache.forget();                             // the map is gone (another scene, none drawn)
+  EXPECT_TRUE(cache.decide(4, b, 2048, 2));   // so even a still scene draws one
 }
 
 }  // namespace
