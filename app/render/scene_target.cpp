@@ -40,7 +40,6 @@ bool SceneTarget::init() {
   filter_program_ = make_program("edge_filter.vert", "edge_filter.frag", "edge filter");
   if (!filter_program_) return false;
   u_scene_ = glGetUniformLocation(filter_program_, "u_scene");
-  u_texel_ = glGetUniformLocation(filter_program_, "u_texel");
   if (kDrawnUpscale) {
     upscale_program_ = make_program("edge_filter.vert", "upscale.frag", "upscale");
     if (!upscale_program_) return false;
@@ -128,7 +127,6 @@ void SceneTarget::resolve(int window_w, int window_h, Vec2 filter_lo, Vec2 filte
     }
     glUseProgram(filter_program_);
     glUniform1i(u_scene_, 0);
-    glUniform2f(u_texel_, 1.0f / static_cast<float>(w_), 1.0f / static_cast<float>(h_));
     draw_whole_window(window_w, window_h);
     glDisable(GL_SCISSOR_TEST);
     return;

@@ -40,7 +40,7 @@ class SceneTarget {
   int w_ = 0, h_ = 0, samples_ = 0;
   bool filter_ = false;
   GLuint filter_program_ = 0, filter_vao_ = 0;
-  GLint u_scene_ = -1, u_texel_ = -1;
+  GLint u_scene_ = -1;
   GLuint upscale_program_ = 0;
   GLint u_upscale_scene_ = -1;
   bool offscreen_ = false;
