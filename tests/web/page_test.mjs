@@ -159,40 +159,56 @@ describe('the page', () => {
     await page.close();
   });
 
-  test('on the CPU rasterizer a frame finishes its pixels before the next one starts, so a touch shows in the frame that took it', async () => {
-    // A fence after each animation frame's callback, read at the start of the next: signalled
-    // there when the frame waited for its own pixels; a page that leaves its frame to the GPU
-    // process (or waits for the last one at the start of the next) finds it pending.
+  test('on the CPU rasterizer a frame finishes its pixels before its callback returns, so a touch shows in the frame that took it', async () => {
+    // Each animation frame that draws must end with a pixel read after its last draw: the read
+    // returns once the GPU process has drawn everything before it, so only this frame is in
+    // flight when the next touch comes. A page that leaves its frame to the GPU process (or
+    // waits for the last one at the start of the next) ends its frames with draws unread. A
+    // fence set after each frame and read at the next frame's start says how often the GPU
+    // process was done by then; that depends on the machine's load, so it is only reported.
     const page = await browser.newPage(390, 844, 2);
     await page.send('Page.addScriptToEvaluateOnNewDocument', { source: `(() => {
-      window.fences = { seen: 0, signalled: 0 };
+      window.frames_seen = { drew: 0, read_after: 0, fences: 0, signalled: 0 };
+      const gl2 = WebGL2RenderingContext.prototype;
+      let unread = false, drew = false;
+      for (const name of ['drawArrays', 'drawElements', 'drawArraysInstanced', 'drawElementsInstanced',
+                          'drawRangeElements', 'clear', 'blitFramebuffer']) {
+        const draw = gl2[name];
+        gl2[name] = function (...args) { unread = drew = true; return draw.apply(this, args); };
+      }
+      const read = gl2.readPixels;
+      gl2.readPixels = function (...args) { const r = read.apply(this, args); unread = false; return r; };
       const raf = window.requestAnimationFrame.bind(window);
-      // Read at the first callback of a frame, set after each (the last one's counts).
-      let last = null, frame = -1;
+      let fence = null, frame = -1;
       window.requestAnimationFrame = (cb) => raf((t) => {
         const gl = document.getElementById('canvas')?.getContext('webgl2');
-        if (gl && last && t !== frame) {
-          ++fences.seen;
-          if (gl.getSyncParameter(last, gl.SYNC_STATUS) === gl.SIGNALED) ++fences.signalled;
-          gl.deleteSync(last);
-          last = null;
+        if (gl && fence && t !== frame) {
+          ++frames_seen.fences;
+          if (gl.getSyncParameter(fence, gl.SYNC_STATUS) === gl.SIGNALED) ++frames_seen.signalled;
+          gl.deleteSync(fence);
+          fence = null;
         }
         frame = t;
+        drew = false;
         cb(t);
-        if (gl && window.counting) {
-          if (last) gl.deleteSync(last);
-          last = gl.fenceSync(gl.SYNC_GPU_COMMANDS_COMPLETE, 0);
-          gl.flush();
+        if (!window.counting || !gl) return;
+        if (drew) {
+          ++frames_seen.drew;
+          if (!unread) ++frames_seen.read_after;
         }
+        if (fence) gl.deleteSync(fence);
+        fence = gl.fenceSync(gl.SYNC_GPU_COMMANDS_COMPLETE, 0);
+        gl.flush();
       });
     })()` });
     await page.goto(server.base + `?scene=RunnerScene&ads=off&${FIXED}`);
     await page.waitConsole(/^first frame shown/, 30000);
     await page.waitFor(async () => (await page.gameTime()) > 2, 30000, 'the race running');
     await page.evaluate('window.counting = true');
-    await page.waitFor(async () => (await page.evaluate('fences.seen')) >= 60, 60000, 'sixty frames');
-    const { seen, signalled } = await page.evaluate('fences');
-    assert.ok(signalled >= seen / 2, `frames done by the next frame's start: ${signalled} of ${seen}`);
+    await page.waitFor(async () => (await page.evaluate('frames_seen.drew')) >= 60, 60000, 'sixty frames');
+    const seen = await page.evaluate('frames_seen');
+    console.log(`frames done by the next frame's start: ${seen.signalled} of ${seen.fences}`);
+    assert.equal(seen.read_after, seen.drew, `frames that waited for their own pixels: ${seen.read_after} of ${seen.drew}`);
     noErrors(page);
     await page.close();
   });
