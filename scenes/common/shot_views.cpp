@@ -4,6 +4,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/ui/ui.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace scenes {
@@ -29,11 +30,67 @@ void FramedMarker::place() {
   const float aspect = screen_aspect();
   const float fov = camera ? camera->vertical_fov(aspect) : 60;
   const Quat r = recess::euler(euler);
-  transform().set_position(framing_position(r, fov, aspect, pts, margins, minDistance));
+  FrameMargins m = margins;
+  if (clearBelow && clearBelow->active_in_hierarchy() && Screen::height() > 0) {
+    if (const auto rect = ui::screen_rect(*clearBelow)) {
+      // Screen y runs up from the bottom edge.
+      const float below = (rect->center.y - std::abs(rect->size.y) / 2) / static_cast<float>(Screen::height());
+      m.top = std::max(m.top, 1.0f - below + margins.top);
+    }
+  }
+  transform().set_position(framing_position(r, fov, aspect, pts, m, minDistance));
   transform().set_rotation(r);
 }
 
 void FramedMarker::update() { place(); }
+
+void BackedOffBelow::start() { base_ = transform().position(); }
+
+void BackedOffBelow::update() {
+  if (!camera || !through || !clearBelow || !clearBelow->active_in_hierarchy()) return;
+  const auto rect = ui::screen_rect(*clearBelow);
+  if (!rect) return;
+  const Vec2 s{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+  const float limit = rect->center.y - std::abs(rect->size.y) / 2 - margin * s.y;  // y runs up
+  const std::vector<Vec3> pts = frame.world();
+  Transform& cam = camera->transform();
+  const Vec3 before = transform().position();
+  const bool following = glm::length(cam.position() - before) < 1e-3f;
+  const Vec3 pivot = through->position();
+  const Vec3 saved = cam.position();
+  const Quat turned = cam.rotation();
+  cam.set_rotation(transform().rotation());
+  Vec3 at = base_;
+  // Tried from where the camera would stand: the projection is the camera's own.
+  for (float k = 1; k <= 3.0f; k += 0.05f) {
+    at = pivot + (base_ - pivot) * k;
+    cam.set_position(at);
+    const Mat4 view = camera->view_matrix();
+    const bool clear = std::all_of(pts.begin(), pts.end(), [&](const Vec3& p) {
+      const auto on = camera->world_to_screen(p, s, view);
+      return on && on->y <= limit;
+    });
+    if (clear) break;
+  }
+  cam.set_position(saved);
+  cam.set_rotation(turned);
+  transform().set_position(at);
+  if (following) cam.set_position(at);
+}
+
+void TurnAlongTravel::update() {
+  if (!from || !to) return;
+  const Vec3 a = from->position(), way = to->position() - a;
+  const float length2 = glm::dot(way, way);
+  if (length2 < 1e-6f) return;
+  const Vec3 p = transform().position();
+  const float u = std::clamp(glm::dot(p - a, way) / length2, 0.0f, 1.0f);
+  // Elsewhere (the finish's own view) the camera is not this component's to turn.
+  if (glm::length(a + way * u - p) > 0.02f) return;
+  // Turning late on the way out and early on the way back: near the first marker the view still
+  // looks its way, so what it frames at its edges does not swing off the screen mid-way.
+  transform().set_rotation(glm::slerp(from->rotation(), to->rotation(), u * u));
+}
 
 void HideAfter::update() {
   if (!watched) return;

@@ -30,8 +30,39 @@ class FramedMarker : public recess::Component {
   recess::Vec3 euler{0, 0, 0};
   recess::FrameMargins margins;
   float minDistance = 1.5f;
+  // An interface rectangle (a score panel at the top) whose lower edge the top margin is kept
+  // below, so nothing framed stands under it.
+  recess::Ref<recess::GameObject> clearBelow;
   void update() override;
   void place();
+};
+
+// Keeps its own object on the line from `through` past its starting place, backed off along it
+// (by the least factor up to 3) until every framed point stands below `clearBelow`'s lower edge:
+// what lies at `through` keeps its place in the picture (a hint drawn over it still fits) while
+// the figures beyond come down out from under a panel at the top. `follower` (the camera) is
+// moved with it while it rests at the marker.
+class BackedOffBelow : public recess::Component {
+ public:
+  recess::Ref<recess::Camera> camera;
+  recess::Ref<recess::Transform> through;
+  recess::Ref<recess::GameObject> clearBelow;
+  FramePoints frame;
+  float margin = 0.015f;  // of the screen's height, between the panel and the highest point
+  void start() override;
+  void update() override;
+
+ private:
+  recess::Vec3 base_{0};
+};
+
+// A camera the game moves between two markers by position alone: while it lies on the way from
+// `from` to `to`, its rotation turns with it from the one marker's rotation to the other's, so a
+// marker may look another way than the first.
+class TurnAlongTravel : public recess::Component {
+ public:
+  recess::Ref<recess::Transform> from, to;
+  void update() override;
 };
 
 // Once `watched` goes inactive after having been shown (the candy's clock, hidden as the losing

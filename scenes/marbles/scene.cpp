@@ -34,7 +34,11 @@ namespace {
 // High and far enough back that the guard and the waiting figure stand below the score panel,
 // with the marble to throw at the same height of the picture as from nearer.
 const Vec3 kFirstCam{0, 2.3f, -3.0f};
+// The look at where the marbles lie is turned a little to the right, so that the waiting figure
+// (left, near) and the guard (right, beyond the hole) stand close enough across the picture to
+// be framed whole with the hole on a narrow screen.
 const Vec3 kSecondCam{0, 2.4f, 0.8f};
+const Vec3 kSecondEuler{28, 25, 0};
 const Vec3 kWaitingSpot{-1.2f, kFloorY, 2.6f};
 // Diagonally behind the waiting spot, so that his turn to -135 degrees faces the loser.
 const Vec3 kGuardSpot{1.0f, kFloorY, 4.6f};
@@ -169,7 +173,7 @@ void build(Scene& s, Variant variant) {
 
   GameObject& point = empty(s, "MarblePoint", {0, kFloorY + kMarbleRadius, 0});
   GameObject& first = empty(s, "FirstCamPos", kFirstCam, {28, 0, 0});
-  GameObject& second = empty(s, "SecondCamPos", kSecondCam, {28, 0, 0});
+  GameObject& second = empty(s, "SecondCamPos", kSecondCam, kSecondEuler);
 
   // Sounds.
   GameObject& sounds = s.create("SoundManager");
@@ -306,6 +310,34 @@ void build(Scene& s, Variant variant) {
   for (Vec3 o : {Vec3{0, 0, 0}, Vec3{0, 1.9f, 0}, Vec3{-1.1f, 0, 0}, Vec3{1.1f, 0, 0},
                  Vec3{0, 0, -1.1f}, Vec3{0, 0, 1.1f}})
     finish.frame.points.emplace_back(Ref<Transform>(&idle.transform()), o);
+
+  // The look at the marbles: the hole (or the line's middle), the waiting figure and the guard
+  // whole, below the score panel, at every screen shape; the camera turns on its way there.
+  auto& look = second.add_component<FramedMarker>();
+  look.camera = Ref<Camera>(camera.get_component<Camera>());
+  look.euler = kSecondEuler;
+  look.minDistance = 2.0f;
+  look.clearBelow = Ref<GameObject>(score.find_child("ScorePanel"));
+  for (Vec3 o : {Vec3{-kHoleSize / 2, 0, kHoleZ - kHoleSize / 2}, Vec3{kHoleSize / 2, 0, kHoleZ - kHoleSize / 2},
+                 Vec3{-kHoleSize / 2, 0, kHoleZ + kHoleSize / 2}, Vec3{kHoleSize / 2, 0, kHoleZ + kHoleSize / 2}})
+    look.frame.points.emplace_back(Ref<Transform>(&point.transform()), o);
+  for (Transform* t : {&idle.transform(), &guard.root->transform()})
+    for (Vec3 o : {Vec3{-0.5f, 0, -0.5f}, Vec3{0.5f, 0, -0.5f}, Vec3{-0.5f, 0, 0.5f}, Vec3{0.5f, 0, 0.5f},
+                   Vec3{-0.5f, 1.95f, -0.5f}, Vec3{0.5f, 1.95f, -0.5f}, Vec3{-0.5f, 1.95f, 0.5f}, Vec3{0.5f, 1.95f, 0.5f}})
+      look.frame.points.emplace_back(Ref<Transform>(t), o);
+  // The throwing view: on a short screen the figures beyond the pit would stand under the score
+  // panel, so it backs off along the line through the marble to throw (which, with the hint
+  // round it, keeps its place in the picture).
+  auto& first_look = first.add_component<BackedOffBelow>();
+  first_look.camera = Ref<Camera>(camera.get_component<Camera>());
+  first_look.through = Ref<Transform>(&point.transform());
+  first_look.clearBelow = look.clearBelow;
+  for (Transform* t : {&idle.transform(), &guard.root->transform()})
+    for (Vec3 o : {Vec3{0, 1.9f, -0.3f}, Vec3{0, 1.9f, 0.3f}})  // the tops of their heads
+      first_look.frame.points.emplace_back(Ref<Transform>(t), o);
+  auto& turn = camera.add_component<TurnAlongTravel>();
+  turn.from = Ref<Transform>(&first.transform());
+  turn.to = Ref<Transform>(&second.transform());
 
   player.manager = Ref<game::GameManager_M>(&gm);
   player.throwForce = kThrowForce;

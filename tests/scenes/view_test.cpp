@@ -8,6 +8,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/random.h"
 #include "engine/core/screen.h"
+#include "engine/fx/mesh_renderer.h"
 #include "engine/fx/particles.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/game_object.h"
@@ -255,6 +256,52 @@ class ShowTest : public test_support::SceneFixture, public ::testing::WithParamI
     }
     c.others = static_cast<float>(others) / kCells;
     return c;
+  }
+
+  // Where a figure (or any object) is drawn on the screen: the box round every corner of every
+  // mesh it draws, as projected now. Nothing when no corner lies in front of the camera.
+  struct Drawn {
+    Vec2 lo, hi;
+    bool in_front_only = true;  // every corner in front of the camera
+  };
+  std::optional<Drawn> drawn_box(const GameObject& root) {
+    Camera* cam = Camera::active(scene());
+    if (!cam) return std::nullopt;
+    const Mat4 view = cam->view_matrix();
+    std::optional<Drawn> box;
+    bool behind = false;
+    std::function<void(const GameObject&)> visit = [&](const GameObject& o) {
+      if (!o.active_self()) return;
+      if (const auto* r = o.get_component<MeshRenderer>(); r && r->mesh != Primitive::Plane) {
+        const float tall = r->mesh == Primitive::Capsule || r->mesh == Primitive::Cylinder ? 1.0f : 0.5f;
+        const Mat4 m = o.transform().world_matrix();
+        for (int i = 0; i < 8; ++i) {
+          const Vec3 local{i & 1 ? 0.5f : -0.5f, i & 2 ? tall : -tall, i & 4 ? 0.5f : -0.5f};
+          const auto at = cam->world_to_screen(Vec3(m * Vec4(local, 1)), screen(), view);
+          if (!at) {
+            behind = true;
+            continue;
+          }
+          if (!box) box = Drawn{*at, *at};
+          box->lo = glm::min(box->lo, *at);
+          box->hi = glm::max(box->hi, *at);
+        }
+      }
+      for (int i = 0; i < o.child_count(); ++i) visit(*o.child(i));
+    };
+    if (root.active_in_hierarchy()) visit(root);
+    if (box) box->in_front_only = !behind;
+    return box;
+  }
+  // A figure shows whole on the screen, or not at all: never sliced by an edge.
+  void expect_whole_or_out(const GameObject& figure) {
+    const auto b = drawn_box(figure);
+    if (!b) return;
+    const Vec2 s = screen();
+    if (b->in_front_only && (b->hi.x < 0 || b->hi.y < 0 || b->lo.x > s.x || b->lo.y > s.y)) return;
+    EXPECT_TRUE(b->in_front_only && b->lo.x >= 0 && b->lo.y >= 0 && b->hi.x <= s.x && b->hi.y <= s.y)
+        << name_ << ": " << figure.name() << " cut by the screen's edge, drawn over (" << b->lo.x << ", "
+        << b->lo.y << ")-(" << b->hi.x << ", " << b->hi.y << ") at t=" << now() - opened_;
   }
 
   // The race's number labels (those on chips) that show lie apart from each other, the fading
@@ -647,6 +694,41 @@ TEST_P(ShowTest, MarblesGuardGunAndLoserAreSeenAtTheShot) {
     expect_seen(guard->transform().position() + Vec3{0, 1.9f, 0}, "the guard's head");
   }
   EXPECT_TRUE(shot);
+}
+
+// The marbles' figures (the one waiting and the guard) show whole or not at all in both views
+// and on the way between them, and none stands under the score panel, through the first throws
+// of both matches.
+TEST_P(ShowTest, MarblesFiguresShowWholeAndClearOfTheScorePanel) {
+  for (const char* match : {"MarbleGame_1", "MarbleGame_2"}) {
+    random::init_state(3);
+    open(match, true);
+    GameObject* idle = scene().find("IdlePlace");
+    ASSERT_NE(idle, nullptr);
+    const std::vector<GameObject*> figures{idle->find_child("EnemyWaiting"), idle->find_child("PlayerWaiting"),
+                                           scene().find("BadGuy")};
+    GameObject* panel = scene().find_any("ScorePanel");
+    ASSERT_TRUE(figures[0] && figures[1] && figures[2] && panel);
+    int frames = 0, checked = 0;
+    while (still_open() && now() - opened_ < 30) {
+      frame();
+      if (++frames % 4 || now() - opened_ < 1) continue;  // the first second is the fade-in
+      const auto p = ui::screen_rect(*panel);
+      ASSERT_TRUE(p);
+      const bool panel_shown = ui::effective_alpha(*panel) > 0.5f;
+      for (const GameObject* f : figures) {
+        expect_whole_or_out(*f);
+        const auto b = drawn_box(*f);
+        if (!b || !panel_shown) continue;
+        const bool apart = b->hi.x < p->center.x - p->size.x / 2 || b->lo.x > p->center.x + p->size.x / 2 ||
+                           b->hi.y < p->center.y - p->size.y / 2 || b->lo.y > p->center.y + p->size.y / 2;
+        EXPECT_TRUE(apart) << match << ": " << f->name() << " under the score panel at t=" << now() - opened_;
+      }
+      if (HasFailure()) return;
+      ++checked;
+    }
+    EXPECT_GT(checked, 300) << match << ": frames checked";
+  }
 }
 
 // While the strength needle swings, the whole meter shows: its plate and the needle's tip inside
