@@ -58,6 +58,23 @@ float pitch_keeping_in_view(float pitch, Vec3 eye, Vec3 top, Vec3 feet, float fo
   return glm::degrees(std::min(p, std::max(clear_above - rise, drop - clear_below)));
 }
 
+// The fixed turn `r` from `eye` swung about the vertical, no more than needed, so that a column
+// `radius` wide standing at `body` reaches no further than `share` of the screen's width in from
+// the side edge it stands at (or lies wholly beyond it).
+Quat turned_aside(Quat r, Vec3 eye, Vec3 body, float radius, float fov, float aspect, float share) {
+  const Vec3 f = r * kForward;
+  const Vec3 d = body - eye;
+  const float dist = std::sqrt(d.x * d.x + d.z * d.z);
+  if (dist <= radius) return r;
+  float bearing = std::atan2(d.x, d.z) - std::atan2(f.x, f.z);
+  bearing = std::remainder(bearing, 2 * glm::pi<float>());
+  const float half = std::atan(std::tan(glm::radians(fov) / 2) * aspect);
+  const float inner = std::abs(bearing) - std::asin(radius / dist);
+  const float least = std::atan((1 - 2 * share) * std::tan(half));
+  if (inner >= least) return r;
+  return glm::angleAxis((least - inner) * (bearing > 0 ? -1.0f : 1.0f), kUp) * r;
+}
+
 }  // namespace
 
 void RaceShots::start() {
@@ -147,9 +164,26 @@ void RaceCamera::update() {
   const float fov = get_component<Camera>() ? get_component<Camera>()->vertical_fov(aspect) : 60;
   const FrameMargins lower = lower_two_thirds();
   if (!target) {
-    if (!points.empty()) {
-      want_pos = framing_position(home_rotation_, fov, aspect, points, lower, 7);
-      k = cutSharpness;
+    // On a wide screen the doll, close beside this view, would fill a side of it: the view turns
+    // away until she is a figure at its edge, and what it frames, it frames from that turn.
+    // A framing that brings the view nearer her is turned again from there: two rounds settle it.
+    for (int round = 0; round < 2; ++round) {
+      if (keepAside)
+        want_rot = turned_aside(home_rotation_, want_pos, keepAside->position(), asideRadius, fov, aspect, asideShare);
+      if (!points.empty()) {
+        want_pos = glm::clamp(framing_position(want_rot, fov, aspect, points, lower, 7), boundsLo, boundsHi);
+        k = cutSharpness;
+      }
+    }
+    // Nor does the framing bring the view nearer her than where it was placed: it backs away
+    // along its own line of sight, which keeps the framed in the picture.
+    if (keepAside) {
+      const Vec3 back = -(want_rot * kForward);
+      for (int step = 0; step < 40 && glm::length(Vec3{1, 0, 1} * (want_pos - keepAside->position())) <
+                                          glm::length(Vec3{1, 0, 1} * (home_ - keepAside->position()));
+           ++step)
+        want_pos += back * 0.5f;
+      want_pos = glm::clamp(want_pos, boundsLo, boundsHi);
     }
     want_pos = glm::clamp(want_pos, boundsLo, boundsHi);
   } else if (own && own->caught_for >= 0) {
@@ -564,6 +598,7 @@ RaceShots& build_race_view(Scene& s, GameObject& player_camera, GameObject& fini
   // Inside the walls, over the heads, short of the back wall.
   finish.boundsLo = {-kHalfWidth + 1.5f, 3, kStartLine - 20};
   finish.boundsHi = {kHalfWidth - 1.5f, 16, kDollZ + 6};
+  finish.keepAside = Ref<Transform>(doll);
   auto& view = player_camera.add_component<RaceCamera>();
   view.shots = Ref<RaceShots>(&shots);
   view.target = Ref<Transform>(&player.transform());

@@ -71,6 +71,12 @@ class RaceCamera : public recess::Component {
   float ownDistance = 5.5f;
   // Where the camera may stand (the set's inside), for views that frame from a fixed turn.
   recess::Vec3 boundsLo{-1e9f}, boundsHi{1e9f};
+  // A fixed-turn view swings aside from this body (the doll beside the finish view), a column
+  // `asideRadius` metres wide, so that it reaches at most `asideShare` of the screen's width in
+  // from the edge.
+  recess::Ref<recess::Transform> keepAside;
+  float asideRadius = 2.2f;
+  float asideShare = 0.06f;
   // The doll's head: while following, the view tilts up as the runner nears her so that her head
   // (up to `landmarkTop` metres above this point) stays below the interface, as long as the
   // runner's feet stay on the screen.

@@ -24,6 +24,7 @@
 #include "support/scene_fixture.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -82,6 +83,24 @@ std::optional<Box> label_box(const GameObject& o, const Text& t) {
   if (t.align == TextAlign::Left) x0 = r->center.x - room / 2;
   if (t.align == TextAlign::Right) x0 = r->center.x + room / 2 - width;
   return Box{o.name(), {x0, r->center.y - height / 2}, {x0 + width, r->center.y + height / 2}, t.text};
+}
+
+// Where `ray` enters the box `lo`..`hi`, from the near plane on and before `before`.
+std::optional<float> ray_meets(const Ray& ray, Vec3 lo, Vec3 hi, float before) {
+  float t0 = 0.3f, t1 = before;
+  for (int a = 0; a < 3; ++a) {
+    const float d = ray.direction[a];
+    if (std::abs(d) < 1e-6f) {
+      if (ray.origin[a] < lo[a] || ray.origin[a] > hi[a]) return std::nullopt;
+      continue;
+    }
+    float n = (lo[a] - ray.origin[a]) / d, f = (hi[a] - ray.origin[a]) / d;
+    if (n > f) std::swap(n, f);
+    t0 = std::max(t0, n);
+    t1 = std::min(t1, f);
+  }
+  if (t0 > t1) return std::nullopt;
+  return t0;
 }
 
 bool shown(const GameObject& o, float alpha) { return o.active_in_hierarchy() && alpha > 0.05f; }
@@ -223,20 +242,8 @@ class ShowTest : public test_support::SceneFixture, public ::testing::WithParamI
         const GameObject* nearest = nullptr;
         float best = std::numeric_limits<float>::infinity();
         for (const Body& b : bodies) {
-          float t0 = 0.3f, t1 = best;  // from the near plane on
-          for (int a = 0; a < 3; ++a) {
-            const float d = ray.direction[a];
-            if (std::abs(d) < 1e-6f) {
-              if (ray.origin[a] < b.lo[a] || ray.origin[a] > b.hi[a]) t0 = t1 + 1;
-              continue;
-            }
-            float n = (b.lo[a] - ray.origin[a]) / d, f = (b.hi[a] - ray.origin[a]) / d;
-            if (n > f) std::swap(n, f);
-            t0 = std::max(t0, n);
-            t1 = std::min(t1, f);
-          }
-          if (t0 <= t1) {
-            best = t0;
+          if (const auto t = ray_meets(ray, b.lo, b.hi, best)) {
+            best = *t;
             nearest = b.o;
           }
         }
@@ -264,34 +271,82 @@ class ShowTest : public test_support::SceneFixture, public ::testing::WithParamI
     Vec2 lo, hi;
     bool in_front_only = true;  // every corner in front of the camera
   };
+  // Every corner of every mesh `root` draws (its local unit box), in the world.
+  static std::vector<std::array<Vec3, 8>> mesh_corners(const GameObject& root) {
+    std::vector<std::array<Vec3, 8>> out;
+    std::function<void(const GameObject&)> visit = [&](const GameObject& o) {
+      if (!o.active_self()) return;
+      if (const auto* r = o.get_component<MeshRenderer>(); r && r->mesh != Primitive::Plane) {
+        const float tall = r->mesh == Primitive::Capsule || r->mesh == Primitive::Cylinder ? 1.0f : 0.5f;
+        const Mat4 m = o.transform().world_matrix();
+        std::array<Vec3, 8> c;
+        for (int i = 0; i < 8; ++i)
+          c[static_cast<std::size_t>(i)] = Vec3(m * Vec4(i & 1 ? 0.5f : -0.5f, i & 2 ? tall : -tall, i & 4 ? 0.5f : -0.5f, 1));
+        out.push_back(c);
+      }
+      for (int i = 0; i < o.child_count(); ++i) visit(*o.child(i));
+    };
+    if (root.active_in_hierarchy()) visit(root);
+    return out;
+  }
   std::optional<Drawn> drawn_box(const GameObject& root) {
     Camera* cam = Camera::active(scene());
     if (!cam) return std::nullopt;
     const Mat4 view = cam->view_matrix();
     std::optional<Drawn> box;
     bool behind = false;
+    for (const auto& corners : mesh_corners(root))
+      for (const Vec3& p : corners) {
+        const auto at = cam->world_to_screen(p, screen(), view);
+        if (!at) {
+          behind = true;
+          continue;
+        }
+        if (!box) box = Drawn{*at, *at};
+        box->lo = glm::min(box->lo, *at);
+        box->hi = glm::max(box->hi, *at);
+      }
+    if (box) box->in_front_only = !behind;
+    return box;
+  }
+  // What `root` takes of the screen: the share of a grid of rays from the camera that meet one
+  // of its meshes past the near plane (each ray taken into the mesh's own space and met with its
+  // unit shape: a ball, or a box for the others).
+  float screen_share(const GameObject& root) {
+    Camera* cam = Camera::active(scene());
+    if (!cam) return 0;
+    struct Part {
+      Mat4 to_local;
+      bool ball;
+      float tall;
+    };
+    std::vector<Part> parts;
     std::function<void(const GameObject&)> visit = [&](const GameObject& o) {
       if (!o.active_self()) return;
-      if (const auto* r = o.get_component<MeshRenderer>(); r && r->mesh != Primitive::Plane) {
-        const float tall = r->mesh == Primitive::Capsule || r->mesh == Primitive::Cylinder ? 1.0f : 0.5f;
-        const Mat4 m = o.transform().world_matrix();
-        for (int i = 0; i < 8; ++i) {
-          const Vec3 local{i & 1 ? 0.5f : -0.5f, i & 2 ? tall : -tall, i & 4 ? 0.5f : -0.5f};
-          const auto at = cam->world_to_screen(Vec3(m * Vec4(local, 1)), screen(), view);
-          if (!at) {
-            behind = true;
-            continue;
-          }
-          if (!box) box = Drawn{*at, *at};
-          box->lo = glm::min(box->lo, *at);
-          box->hi = glm::max(box->hi, *at);
-        }
-      }
+      if (const auto* r = o.get_component<MeshRenderer>(); r && r->mesh != Primitive::Plane)
+        parts.push_back({glm::inverse(o.transform().world_matrix()), r->mesh == Primitive::Sphere,
+                         r->mesh == Primitive::Capsule || r->mesh == Primitive::Cylinder ? 1.0f : 0.5f});
       for (int i = 0; i < o.child_count(); ++i) visit(*o.child(i));
     };
     if (root.active_in_hierarchy()) visit(root);
-    if (box) box->in_front_only = !behind;
-    return box;
+    constexpr int kGrid = 40;
+    int hits = 0;
+    for (int gx = 0; gx < kGrid; ++gx)
+      for (int gy = 0; gy < kGrid; ++gy) {
+        const Vec2 pixel{(static_cast<float>(gx) + 0.5f) / kGrid * screen().x, (static_cast<float>(gy) + 0.5f) / kGrid * screen().y};
+        const Ray ray = cam->screen_point_to_ray(pixel, screen());
+        hits += std::any_of(parts.begin(), parts.end(), [&](const Part& p) {
+          // Past the near plane in world metres: the local ray keeps the world's ray parameter.
+          const Ray local{Vec3(p.to_local * Vec4(ray.origin, 1)), Vec3(p.to_local * Vec4(ray.direction, 0))};
+          if (!p.ball) return ray_meets(local, Vec3{-0.5f, -p.tall, -0.5f}, Vec3{0.5f, p.tall, 0.5f},
+                                        std::numeric_limits<float>::infinity()).has_value();
+          const float a = glm::dot(local.direction, local.direction), b = glm::dot(local.origin, local.direction);
+          const float c = glm::dot(local.origin, local.origin) - 0.25f;
+          const float disc = b * b - a * c;
+          return disc >= 0 && (-b + std::sqrt(disc)) / a > 0.3f;
+        });
+      }
+    return static_cast<float>(hits) / (kGrid * kGrid);
   }
   // A figure shows whole on the screen, or not at all: never sliced by an edge.
   void expect_whole_or_out(const GameObject& figure) {
@@ -552,6 +607,27 @@ TEST_P(ShowTest, PunchInPassesNoRunner) {
     ++checked;
   }
   EXPECT_GT(checked, 20) << "frames of the punch-in checked";
+}
+
+// The finish view, from the user's runner over the line to the scene's end: the doll stands in
+// it as a presence, never a wall, taking at most a sixth of the screen.
+TEST_P(ShowTest, TheDollStaysSmallInTheFinishView) {
+  open("RunnerScene", true);
+  const GameObject* doll = scene().find("Doll");
+  ASSERT_NE(doll, nullptr);
+  int frames = 0, checked = 0;
+  float most = 0;
+  while (still_open() && now() - opened_ < 120) {
+    frame();
+    const Camera* cam = Camera::active(scene());
+    if (!cam || cam->game_object().name() != "FinishGameCamera" || ++frames % 5) continue;
+    const float share = screen_share(*doll);
+    most = std::max(most, share);
+    EXPECT_LE(share, 1.0f / 6) << "the doll takes " << share << " of the screen at t=" << now() - opened_;
+    if (HasFailure()) return;
+    ++checked;
+  }
+  EXPECT_GT(checked, 20) << "frames of the finish view checked (the most the doll took: " << most << ")";
 }
 
 // The doll's turn is the race's cue: while the view follows the user's runner (no one caught
