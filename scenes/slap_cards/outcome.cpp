@@ -84,15 +84,18 @@ void WinCloseUp::update() {
     if (!check_view(gm) || !rival_card_turned(gm) || !gm.rivalTaso) return;
     since_ = 0;
     from_ = cam.position();
+    if (rival) rival->set_position(rival->position() - rival->forward() * stepBack);
   }
   since_ += Time::delta_time();
   // The win sequence's own camera move takes over.
   if (since_ > holdAtMost || (since_ > 0.2f && tween::is_tweening(*manager->mainCamera))) {
     done_ = true;
+    // Back on his spot for the pay-out, which the win sequence's view shows from elsewhere.
+    if (rival) rival->set_position(rival->position() + rival->forward() * stepBack);
     return;
   }
   const Vec3 card = gm.rivalTaso->transform().position();
-  const float k = std::min(1.0f, since_ / easeIn);
+  const float k = easeIn > 0 ? std::min(1.0f, since_ / easeIn) : 1.0f;
   const float eased = 1 - (1 - k) * (1 - k);
   cam.set_position(glm::mix(from_, card + offset, eased));
   cam.look_at(card);

@@ -43,15 +43,22 @@ class TurnChip : public recess::Component {
   void update() override;
 };
 
-// Once the check view finds the rival's card turned over, the camera closes in on it, low and
-// from the player's side, and holds there until the win sequence moves the camera on.
+// Once the check view finds the rival's card turned over, the camera cuts close to it, low and
+// from the player's side, and holds there until the win sequence moves the camera on. The card
+// comes to rest at the rival's toes, under his shoes in that view: at the cut he has stepped
+// back from it, so that the turned card lies clear of him (and steps up again as the close-up
+// ends, for the pay-out).
 class WinCloseUp : public recess::Component {
  public:
   recess::Ref<game::SlapGameManager> manager;
+  recess::Ref<recess::Transform> rival;
+  float stepBack = 0.45f;                      // metres, away from the way he faces
   recess::Vec3 offset{0.35f, 0.75f, -0.75f};  // from the card, in world metres
-  float easeIn = 0.35f;                      // seconds from the check view to the close-up
+  float easeIn = 0;                            // seconds from the check view to the close-up
   float holdAtMost = 2.5f;
   void update() override;
+  // The camera is closing in on the turned card or holding on it.
+  bool on() const { return since_ >= 0 && !done_; }
 
  private:
   float since_ = -1;

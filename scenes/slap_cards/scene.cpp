@@ -270,7 +270,9 @@ void build_slap_scene(Scene& s) {
   turn.chip = Ref<GameObject>(ui.turn);
   turn.label = Ref<Text>(ui.turnText);
   turn.back = Ref<Image>(ui.turnBack);
-  ui.canvas->add_component<slap::WinCloseUp>().manager = g;
+  auto& close_up = ui.canvas->add_component<slap::WinCloseUp>();
+  close_up.manager = g;
+  if (GameObject* rival = s.find("Rival")) close_up.rival = Ref<Transform>(&rival->transform());
 }
 
 }  // namespace scenes

@@ -21,6 +21,8 @@
 #include "scenes/red_light/view.h"
 #include "scenes/red_light/scene.h"
 #include "scenes/scenes.h"
+#include "scenes/slap_cards/outcome.h"
+#include "game/slap_cards/slap_game_manager.h"
 #include "support/scene_fixture.h"
 
 #include <algorithm>
@@ -271,13 +273,20 @@ class ShowTest : public test_support::SceneFixture, public ::testing::WithParamI
     Vec2 lo, hi;
     bool in_front_only = true;  // every corner in front of the camera
   };
+  // Half a primitive's height in its own space: capsules and cylinders are 2 m tall, cards and
+  // discs flat, the rest 1 m.
+  static float half_height(Primitive p) {
+    if (p == Primitive::Capsule || p == Primitive::Cylinder) return 1.0f;
+    if (p == Primitive::Card || p == Primitive::Disc) return 0.005f;
+    return 0.5f;
+  }
   // Every corner of every mesh `root` draws (its local unit box), in the world.
   static std::vector<std::array<Vec3, 8>> mesh_corners(const GameObject& root) {
     std::vector<std::array<Vec3, 8>> out;
     std::function<void(const GameObject&)> visit = [&](const GameObject& o) {
       if (!o.active_self()) return;
       if (const auto* r = o.get_component<MeshRenderer>(); r && r->mesh != Primitive::Plane) {
-        const float tall = r->mesh == Primitive::Capsule || r->mesh == Primitive::Cylinder ? 1.0f : 0.5f;
+        const float tall = half_height(r->mesh);
         const Mat4 m = o.transform().world_matrix();
         std::array<Vec3, 8> c;
         for (int i = 0; i < 8; ++i)
@@ -325,7 +334,7 @@ class ShowTest : public test_support::SceneFixture, public ::testing::WithParamI
       if (!o.active_self()) return;
       if (const auto* r = o.get_component<MeshRenderer>(); r && r->mesh != Primitive::Plane)
         parts.push_back({glm::inverse(o.transform().world_matrix()), r->mesh == Primitive::Sphere,
-                         r->mesh == Primitive::Capsule || r->mesh == Primitive::Cylinder ? 1.0f : 0.5f});
+                         half_height(r->mesh)});
       for (int i = 0; i < o.child_count(); ++i) visit(*o.child(i));
     };
     if (root.active_in_hierarchy()) visit(root);
@@ -848,6 +857,49 @@ TEST_P(ShowTest, SlapStrengthMeterIsClearOfEveryControl) {
     ++checked;
   }
   EXPECT_GT(checked, 30) << "frames of the swinging needle checked";
+}
+
+// The duel won: while the camera closes in on the rival's turned card and holds on it, no part of
+// either duellist lies over the card in the picture, and the card lies inside the screen.
+TEST_P(ShowTest, TheTurnedCardShowsClearOfBothDuellists) {
+  random::init_state(1);
+  open("SlapScene", true);
+  const auto views = scene().find_objects_of_type<scenes::slap::WinCloseUp>();
+  ASSERT_EQ(views.size(), 1u);
+  const game::SlapGameManager& gm = *views[0]->manager;
+  GameObject* player = scene().find("Player");
+  GameObject* rival = scene().find("Rival");
+  ASSERT_TRUE(player && rival);
+  int checked = 0;
+  while (still_open() && now() - opened_ < 90 && checked == 0) {
+    frame();
+    while (still_open() && views[0]->on()) {
+      const auto card = drawn_box(*gm.rivalTaso);
+      ASSERT_TRUE(card && card->in_front_only);
+      const Vec2 s = screen();
+      EXPECT_TRUE(card->lo.x >= 0 && card->lo.y >= 0 && card->hi.x <= s.x && card->hi.y <= s.y)
+          << "the card leaves the screen at t=" << now() - opened_;
+      for (const GameObject* duellist : {player, rival})
+        for (const auto& corners : mesh_corners(*duellist)) {
+          Camera* cam = Camera::active(scene());
+          std::optional<Drawn> part;
+          for (const Vec3& p : corners)
+            if (const auto at = cam->world_to_screen(p, s)) {
+              if (!part) part = Drawn{*at, *at};
+              part->lo = glm::min(part->lo, *at);
+              part->hi = glm::max(part->hi, *at);
+            }
+          if (!part) continue;
+          const bool apart = part->hi.x <= card->lo.x || card->hi.x <= part->lo.x || part->hi.y <= card->lo.y ||
+                             card->hi.y <= part->lo.y;
+          EXPECT_TRUE(apart) << duellist->name() << " lies over the turned card at t=" << now() - opened_;
+        }
+      if (HasFailure()) return;
+      ++checked;
+      frame();
+    }
+  }
+  EXPECT_GT(checked, 20) << "frames of the close-up checked";
 }
 
 // Each scene is played by its bot for a while, its labels checked every quarter second.
