@@ -20,6 +20,7 @@
 #include "scenes/common/sound_slot.h"
 #include "scenes/common/ui_kit.h"
 #include "scenes/common/figure.h"
+#include "scenes/common/orientation_layout.h"
 #include "scenes/common/props.h"
 
 namespace scenes {
@@ -199,6 +200,9 @@ void build_sugar(Scene& s) {
   make_text(s, choose, "ChooseACaseLabel", "CHOOSE A CASE", {0, 0}, {860, 140}, 96, Palette::kWhite).bold =
       true;
   choose.set_active(false);
+  // A wide screen shows the table lower in the picture: the prompt stands under its front edge
+  // there, clear of the cases it names.
+  canvas.add_component<OrientationLayout>().add(choose, {{0.5f, 0}, {0, 110}});
   GameObject& hold = make_rect(s, canvas, "Hold", {0, 0}, {900, 260});
   pin(hold, {0.5f, 0}, {0, 300});
   make_chip(s, hold, "HoldBack", {0, 0}, {900, 250}, 0.6f);

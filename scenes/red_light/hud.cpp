@@ -168,8 +168,9 @@ Hud build_hud(Scene& s, game::GameManager& manager, game::Doll& doll) {
   wide.add(clock, {{0, 1}, {540, -110}});
   wide.add(track, {{0, 1}, {450, -255}});
   wide.add(legend, {{0, 1}, {450, -390}});
-  // The start prompt stands in the lower part of a wide screen, clear of the doll.
-  wide.add(prompt, {{0.5f, 0}, {0, 250}});
+  // On a wide screen the start prompt stands at the left, over the crowd's side: clear of the
+  // doll above and of the user's runner in the middle.
+  wide.add(prompt, {{0, 0.5f}, {470, -60}});
 
   build_pause(s, canvas);
   return hud;
