@@ -50,30 +50,24 @@ void BackedOffBelow::update() {
   if (!camera || !through || !clearBelow || !clearBelow->active_in_hierarchy()) return;
   const auto rect = ui::screen_rect(*clearBelow);
   if (!rect) return;
-  const Vec2 s{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-  const float limit = rect->center.y - std::abs(rect->size.y) / 2 - margin * s.y;  // y runs up
+  const float height = static_cast<float>(std::max(1, Screen::height()));
+  const float limit = rect->center.y - std::abs(rect->size.y) / 2 - margin * height;  // y runs up
+  const float f = 1.0f / std::tan(glm::radians(camera->vertical_fov(screen_aspect())) * 0.5f);
+  const Quat to_view = glm::inverse(transform().rotation());
   const std::vector<Vec3> pts = frame.world();
-  Transform& cam = camera->transform();
-  const Vec3 before = transform().position();
-  const bool following = glm::length(cam.position() - before) < 1e-3f;
   const Vec3 pivot = through->position();
-  const Vec3 saved = cam.position();
-  const Quat turned = cam.rotation();
-  cam.set_rotation(transform().rotation());
   Vec3 at = base_;
-  // Tried from where the camera would stand: the projection is the camera's own.
   for (float k = 1; k <= 3.0f; k += 0.05f) {
     at = pivot + (base_ - pivot) * k;
-    cam.set_position(at);
-    const Mat4 view = camera->view_matrix();
+    // Each point's height on the screen, seen from `at` with this marker's turn.
     const bool clear = std::all_of(pts.begin(), pts.end(), [&](const Vec3& p) {
-      const auto on = camera->world_to_screen(p, s, view);
-      return on && on->y <= limit;
+      const Vec3 c = to_view * (p - at);
+      return c.z > 0 && (c.y * f / c.z * 0.5f + 0.5f) * height <= limit;
     });
     if (clear) break;
   }
-  cam.set_position(saved);
-  cam.set_rotation(turned);
+  Transform& cam = camera->transform();
+  const bool following = glm::length(cam.position() - transform().position()) < 1e-3f;
   transform().set_position(at);
   if (following) cam.set_position(at);
 }
