@@ -159,8 +159,12 @@ void RaceCamera::update() {
     points.push_back(p + Vec3{0, kHead, 0});
   };
   for (const auto* r : caught) frame_body(r->root->transform().position());
-
   const float aspect = screen_aspect();
+  // On a wide screen the finish view turns aside from the doll, and the user's runner, over the
+  // line near her, would slip to the picture's edge: there it frames the user's runner with the
+  // caught, so that it and the line read first.
+  if (!target && !points.empty() && own && own->root && own->caught_for < 0)
+    frame_body(own->root->transform().position());
   const float fov = get_component<Camera>() ? get_component<Camera>()->vertical_fov(aspect) : 60;
   const FrameMargins lower = lower_two_thirds();
   if (!target) {
@@ -184,6 +188,8 @@ void RaceCamera::update() {
            ++step)
         want_pos += back * 0.5f;
       want_pos = glm::clamp(want_pos, boundsLo, boundsHi);
+      // And the turn is the one this last place asks for.
+      want_rot = turned_aside(home_rotation_, want_pos, keepAside->position(), asideRadius, fov, aspect, asideShare);
     }
     want_pos = glm::clamp(want_pos, boundsLo, boundsHi);
   } else if (own && own->caught_for >= 0) {

@@ -76,7 +76,7 @@ class RaceCamera : public recess::Component {
   // from the edge.
   recess::Ref<recess::Transform> keepAside;
   float asideRadius = 2.2f;
-  float asideShare = 0.06f;
+  float asideShare = 0.02f;
   // The doll's head: while following, the view tilts up as the runner nears her so that her head
   // (up to `landmarkTop` metres above this point) stays below the interface, as long as the
   // runner's feet stay on the screen.

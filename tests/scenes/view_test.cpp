@@ -619,13 +619,18 @@ TEST_P(ShowTest, PunchInPassesNoRunner) {
 }
 
 // The finish view, from the user's runner over the line to the scene's end: the doll stands in
-// it as a presence, never a wall, taking at most a sixth of the screen.
+// it as a presence, never a wall, taking at most a sixth of the screen, and the user's runner
+// shows whole, clear of the screen's sides.
 TEST_P(ShowTest, TheDollStaysSmallInTheFinishView) {
   open("RunnerScene", true);
   const GameObject* doll = scene().find("Doll");
   ASSERT_NE(doll, nullptr);
+  const auto players = scene().find_objects_of_type<game::MainPlayer>();
+  ASSERT_EQ(players.size(), 1u);
+  const Ref<game::MainPlayer> own(players[0]);
   int frames = 0, checked = 0;
   float most = 0;
+  double opened = -1;  // when the finish view first showed
   while (still_open() && now() - opened_ < 120) {
     frame();
     const Camera* cam = Camera::active(scene());
@@ -633,6 +638,16 @@ TEST_P(ShowTest, TheDollStaysSmallInTheFinishView) {
     const float share = screen_share(*doll);
     most = std::max(most, share);
     EXPECT_LE(share, 1.0f / 6) << "the doll takes " << share << " of the screen at t=" << now() - opened_;
+    // The user's runner, over the line, reads first: whole on the screen and clear of its sides
+    // once the view frames the caught (its first moments show the line from the view's place).
+    if (opened < 0) opened = now();
+    if (own && own->characterState != game::Enums::Dead && now() - opened > 1.0) {
+      const auto b = drawn_box(own->game_object());
+      ASSERT_TRUE(b && b->in_front_only) << "the user's runner behind the finish view at t=" << now() - opened_;
+      EXPECT_TRUE(b->lo.x >= 0.03f * screen().x && b->hi.x <= 0.97f * screen().x && b->lo.y >= 0 && b->hi.y <= screen().y)
+          << name_ << ": the user's runner drawn over (" << b->lo.x << ", " << b->lo.y << ")-(" << b->hi.x << ", "
+          << b->hi.y << ") at t=" << now() - opened_;
+    }
     if (HasFailure()) return;
     ++checked;
   }
