@@ -183,13 +183,15 @@ void RaceCamera::update() {
     // along its own line of sight, which keeps the framed in the picture.
     if (keepAside) {
       const Vec3 back = -(want_rot * kForward);
-      for (int step = 0; step < 40 && glm::length(Vec3{1, 0, 1} * (want_pos - keepAside->position())) <
-                                          glm::length(Vec3{1, 0, 1} * (home_ - keepAside->position()));
+      int step = 0;
+      for (; step < 40 && glm::length(Vec3{1, 0, 1} * (want_pos - keepAside->position())) <
+                              glm::length(Vec3{1, 0, 1} * (home_ - keepAside->position()));
            ++step)
         want_pos += back * 0.5f;
       want_pos = glm::clamp(want_pos, boundsLo, boundsHi);
-      // And the turn is the one this last place asks for.
-      want_rot = turned_aside(home_rotation_, want_pos, keepAside->position(), asideRadius, fov, aspect, asideShare);
+      // A view backed away takes the turn its new place asks for.
+      if (step > 0)
+        want_rot = turned_aside(home_rotation_, want_pos, keepAside->position(), asideRadius, fov, aspect, asideShare);
     }
     want_pos = glm::clamp(want_pos, boundsLo, boundsHi);
   } else if (own && own->caught_for >= 0) {
