@@ -88,7 +88,12 @@ void RaceShots::start() {
                         false});
     runners_.back().ai = Ref<game::PlayerAI>(p);
   }
-  for (Runner& r : runners_) r.plays = r.blood ? r.blood->play_count() : 0;
+  for (Runner& r : runners_) {
+    r.plays = r.blood ? r.blood->play_count() : 0;
+    if (!r.root) continue;
+    r.hips = Ref<GameObject>(r.root->find_child("Hips"));
+    r.shadow = Ref<GameObject>(r.root->find_child("Shadow"));
+  }
 }
 
 void RaceShots::update() {
@@ -342,7 +347,7 @@ void CaughtSpace::update() {
     // The body falls from where the runner stood: its middle lies between the feet and the hips.
     const Transform& t = r.root->transform();
     Vec3 middle = t.position();
-    if (const GameObject* hips = r.root->find_child("Hips")) middle = (middle + hips->transform().position()) * 0.5f;
+    if (const GameObject* hips = r.hips.get()) middle = (middle + hips->transform().position()) * 0.5f;
     middle.y = 0;
     bodies_.push_back(middle);
   }
@@ -409,7 +414,7 @@ void RunnerFader::update() {
     Vec3 at = seen->root->transform().position();
     seen_depth = glm::dot(at + Vec3{0, 1, 0} - eye, forward);
     const bool fallen = seen->caught_for >= 0;
-    if (const GameObject* hips = seen->root->find_child("Hips"); fallen && hips)
+    if (const GameObject* hips = seen->hips.get(); fallen && hips)
       at = Vec3{(at.x + hips->transform().position().x) * 0.5f, at.y, (at.z + hips->transform().position().z) * 0.5f};
     seen_box = screen_box(*cam, view_matrix, screen, at, fallen ? 0.8f : 0.4f, fallen ? 0.6f : kHead);
   }
@@ -418,7 +423,7 @@ void RunnerFader::update() {
   const float big_within = f * std::sqrt(kHead * 0.7f / (bigShare * screen.x * screen.y));
   for (const auto& r : shots->runners()) {
     if (!r.root || r.own || &r == seen) continue;
-    GameObject* body = r.root->find_child("Hips");
+    GameObject* body = r.hips.get();
     if (!body) continue;
     // Nearest point of the runner's upright body (feet to head) to the camera.
     const Vec3 feet = r.root->transform().position();
@@ -441,7 +446,7 @@ void RunnerFader::update() {
     }
     if (body->active_self() == hide) body->set_active(!hide);
     // Its shadow on the ground goes with it.
-    if (GameObject* shadow = r.root->find_child("Shadow"); shadow && shadow->active_self() == hide)
+    if (GameObject* shadow = r.shadow.get(); shadow && shadow->active_self() == hide)
       shadow->set_active(!hide);
   }
 }

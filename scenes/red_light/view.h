@@ -34,6 +34,9 @@ class RaceShots : public recess::Component {
     // components per runner per frame was a tenth of a crowded race's frame).
     recess::Ref<game::MainPlayer> player;
     recess::Ref<game::PlayerAI> ai;
+    // Its body ("Hips") and its shadow on the ground, found once too: the views and the fader
+    // read them for every runner every frame.
+    recess::Ref<recess::GameObject> hips, shadow;
   };
   void start() override;
   void update() override;
